@@ -1,0 +1,64 @@
+// HTTP(S) requests on a worker thread (libcurl); each completion call-back runs on the
+// engine thread at the start of a frame (through the director), never on the worker.
+// Only http and https URLs are followed; certificates are verified; a body larger than
+// maxResponseBytes is cut off and reported as a failure.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace qv {
+
+struct HttpRequest {
+    std::string url;
+    std::string method = "GET";  // GET or POST
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    long timeoutSeconds = 20;
+    long connectTimeoutSeconds = 10;
+    std::string tag;  // handed back in the response
+};
+
+struct HttpResponse {
+    bool succeeded = false;  // transport worked and the status is 2xx
+    long status = 0;         // 0 when no answer arrived
+    std::string body;
+    std::string error;       // readable reason when not succeeded
+    std::string tag;
+};
+
+class HttpClient {
+public:
+    using Callback = std::function<void(const HttpResponse&)>;
+    static HttpClient& getInstance();
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    void send(HttpRequest request, Callback callback);
+    void setMaxResponseBytes(size_t n) { maxResponseBytes_ = n; }
+    // Requests queued or running.
+    [[nodiscard]] size_t pending() const;
+
+private:
+    void workerLoop();
+    HttpResponse perform(const HttpRequest& request) const;
+
+    mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<std::pair<HttpRequest, Callback>> queue_;
+    size_t running_ = 0;
+    bool stopping_ = false;
+    size_t maxResponseBytes_ = 32u << 20;
+    std::thread worker_;
+};
+
+}  // namespace qv
