@@ -10,7 +10,7 @@ pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   xvfb xauth
-  python3 python3-numpy python3-pil librsvg2-bin imagemagick
+  python3 python3-numpy python3-pil libraqm0 librsvg2-bin imagemagick
   sox libsox-fmt-all vorbis-tools lame
   fonts-dejavu-core fonts-noto-cjk
 )
