@@ -1,0 +1,154 @@
+#include "tools/levelkit/Solver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "tools/levelkit/Random.h"
+
+namespace levelkit {
+namespace {
+
+using rules::BoardMask;
+using rules::GridPos;
+using Cells = std::vector<GridPos>;
+
+BoardMask maskOf(const Cells& cells) {
+    BoardMask m = 0;
+    for (const GridPos& p : cells) m |= rules::boardMaskOf(p);
+    return m;
+}
+
+uint64_t count(const Cells& board, const std::vector<Cells>& pieces, uint64_t limit = 1000) {
+    return Solver(maskOf(board), pieces).count(limit).solutions;
+}
+
+struct KnownBoard {
+    const char* name;
+    Cells board;
+    std::vector<Cells> pieces;
+    uint64_t solutions;
+};
+
+TEST(Solver, HandMadeBoardsWithKnownCounts) {
+    const KnownBoard cases[] = {
+        {"a domino on its own area", {{2, 3}, {3, 3}}, {{{0, 0}, {1, 0}}}, 1},
+        {"a domino of the wrong slant", {{2, 3}, {2, 4}}, {{{0, 0}, {1, 0}}}, 0},
+        // (0,0)-(0,1) rises to the right; so does (1,1)-(0,2) after an odd shift: same shape.
+        {"odd column shift keeps a rising pair", {{1, 1}, {0, 2}}, {{{0, 0}, {0, 1}}}, 1},
+        {"a falling pair is another shape", {{1, 1}, {1, 2}}, {{{0, 0}, {0, 1}}}, 0},
+        {"a column of three: domino and single, either way up",
+         {{0, 4}, {1, 4}, {2, 4}},
+         {{{0, 0}, {1, 0}}, {{5, 5}}},
+         2},
+        {"two like dominoes count as two covers",
+         {{0, 2}, {1, 2}, {2, 2}, {3, 2}},
+         {{{0, 0}, {1, 0}}, {{3, 3}, {4, 3}}},
+         2},
+        {"three singles on three cells", {{0, 0}, {0, 1}, {0, 2}}, {{{0, 0}}, {{1, 1}}, {{2, 2}}}, 6},
+        {"too few cells for the pieces", {{0, 0}, {1, 0}}, {{{0, 0}}, {{0, 2}}, {{0, 4}}}, 0},
+        // Two columns of three and two like vertical triples: they can only swap columns.
+        {"two like triples in a six-cell block",
+         {{0, 3}, {1, 3}, {2, 3}, {0, 4}, {1, 4}, {2, 4}},
+         {{{0, 0}, {1, 0}, {2, 0}}, {{0, 1}, {1, 1}, {2, 1}}},
+         2},
+        {"a vertical pair and a single in a corner of three",
+         {{0, 1}, {1, 1}, {0, 2}},
+         {{{0, 0}, {1, 0}}, {{4, 4}}},
+         1},
+        {"the same corner with a slanted pair", {{0, 1}, {1, 1}, {0, 2}}, {{{1, 1}, {0, 2}}, {{4, 4}}}, 1},
+        {"a fixed cell splits the column", {{0, 4}, {2, 4}}, {{{0, 0}, {1, 0}}}, 0},
+    };
+    for (const KnownBoard& c : cases) EXPECT_EQ(count(c.board, c.pieces), c.solutions) << c.name;
+}
+
+TEST(Solver, StopsAtTheLimitAndReportsEffort) {
+    const Cells row{{0, 0}, {0, 1}, {0, 2}, {0, 3}};
+    const std::vector<Cells> singles{{{0, 0}}, {{0, 1}}, {{0, 2}}, {{0, 3}}};
+    const Solver solver(maskOf(row), singles);
+    EXPECT_EQ(solver.count(1000).solutions, 24u);
+    const SolveResult two = solver.count(2);
+    EXPECT_EQ(two.solutions, 2u);
+    EXPECT_GE(two.nodes, 4u);
+    EXPECT_LT(two.nodes, solver.count(1000).nodes);
+    ASSERT_EQ(two.first.size(), 4u);
+    BoardMask covered = 0;
+    for (BoardMask m : two.first) {
+        EXPECT_EQ(m & covered, 0u);
+        covered |= m;
+    }
+    EXPECT_EQ(covered, maskOf(row));
+    const SolveResult cut = solver.count(1000, 5);
+    EXPECT_FALSE(cut.complete);
+    EXPECT_LE(cut.nodes, 5u);
+}
+
+// An independent count: every assignment of translations (column, half-row moves) to
+// pieces, tried one piece after another, without the anchor rule or the cell order.
+uint64_t bruteForce(const Cells& board, const std::vector<Cells>& pieces) {
+    std::set<std::pair<int, int>> cells;
+    for (const GridPos& p : board) cells.insert({p.column, rules::halfRow(p)});
+    std::vector<std::vector<std::set<std::pair<int, int>>>> options(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        for (int dc = -20; dc <= 20; ++dc) {
+            for (int dy = -30; dy <= 30; ++dy) {
+                if ((dc + dy) % 2 != 0) continue;
+                std::set<std::pair<int, int>> placed;
+                bool ok = true;
+                for (const GridPos& p : pieces[i]) {
+                    std::pair<int, int> q{p.column + dc, rules::halfRow(p) + dy};
+                    ok = ok && cells.count(q);
+                    placed.insert(q);
+                }
+                if (ok) options[i].push_back(placed);
+            }
+        }
+    }
+    uint64_t total = 0;
+    std::set<std::pair<int, int>> used;
+    auto rec = [&](auto& self, size_t i) -> void {
+        if (i == pieces.size()) {
+            total += used.size() == cells.size() ? 1 : 0;
+            return;
+        }
+        for (const auto& o : options[i]) {
+            if (std::any_of(o.begin(), o.end(), [&](const auto& q) { return used.count(q); })) continue;
+            used.insert(o.begin(), o.end());
+            self(self, i + 1);
+            for (const auto& q : o) used.erase(q);
+        }
+    };
+    rec(rec, 0);
+    return total;
+}
+
+TEST(Solver, AgreesWithBruteForceOnRandomSmallBoards) {
+    Random random(7);
+    int nonZero = 0;
+    for (int round = 0; round < 60; ++round) {
+        // A 3 x 4 window of the grid, cut into random pieces by stripes of random lengths.
+        const int r0 = random.range(0, 4), c0 = random.range(0, 5);
+        Cells board;
+        for (int c = c0; c < c0 + 4; ++c) {
+            for (int r = r0; r < r0 + 3; ++r) board.push_back({r, c});
+        }
+        std::vector<Cells> pieces;
+        Cells current;
+        for (const GridPos& p : board) {
+            current.push_back(p);
+            if (current.size() >= 2 && (random.chance(1, 2) || current.size() == 3)) {
+                pieces.push_back(current);
+                current.clear();
+            }
+        }
+        if (!current.empty()) pieces.push_back(current);
+        const uint64_t expected = bruteForce(board, pieces);
+        nonZero += expected > 0 ? 1 : 0;
+        EXPECT_EQ(count(board, pieces, 1u << 30), expected) << "round " << round;
+    }
+    EXPECT_EQ(nonZero, 60);  // the pieces were cut from the board, so each has a cover
+}
+
+}  // namespace
+}  // namespace levelkit
