@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 
@@ -48,14 +49,29 @@ void Director::reset() {
         s->release();
     }
     AutoreleasePool::instance().drain();
+    // Let go of everything the managers hold while they all still exist: what is freed
+    // now (a node kept only by a listener's handler or an action's call-back) may call
+    // into any of them from its destructor.
+    d->eventDispatcher_->cancelAllTouches();
+    d->eventDispatcher_->removeAllEventListeners();
     d->actionManager_->removeAllActions();
     d->scheduler_->unscheduleAll();
     AutoreleasePool::instance().drain();
+    // From here on a destructor finds no director and leaves the managers alone.
+    g_director = nullptr;
     delete d->scheduler_;
     delete d->actionManager_;
     delete d->eventDispatcher_;
     g_director = nullptr;
     delete d;
+}
+
+void Director::setOpenGLView(std::unique_ptr<GLView> view) {
+    glView_ = std::move(view);
+    if (glView_) {
+        Size s = glView_->getFrameSize();
+        setFrameSize(s.width, s.height);
+    }
 }
 
 void Director::setFrameSize(float w, float h) {

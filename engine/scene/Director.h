@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -20,6 +21,7 @@ class Scene;
 class Scheduler;
 class ActionManager;
 class EventDispatcher;
+class GLView;
 
 enum class ResolutionPolicy { FixedWidth };
 
@@ -32,6 +34,9 @@ public:
     static void reset();
 
     // ---- Screen ----
+    // The drawing surface; setting one takes its frame size. The director owns it.
+    void setOpenGLView(std::unique_ptr<GLView> view);
+    [[nodiscard]] GLView* getOpenGLView() const { return glView_.get(); }
     // The frame size is the window's (or off-screen target's) size in pixels.
     void setFrameSize(float width, float height);
     [[nodiscard]] Size getFrameSize() const { return frameSize_; }
@@ -52,6 +57,9 @@ public:
     void startAnimation() { animating_ = true; }
     [[nodiscard]] bool isAnimating() const { return animating_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
+    // Asks the host to end the program after the current frame.
+    void end() { endRequested_ = true; }
+    [[nodiscard]] bool isEndRequested() const { return endRequested_; }
     // One frame, advancing time by dt seconds. Does nothing while the animation is stopped.
     void mainLoop(float dt);
     [[nodiscard]] uint64_t getTotalFrames() const { return totalFrames_; }
@@ -94,12 +102,14 @@ private:
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;
     bool displayStats_ = false;
+    bool endRequested_ = false;
     uint64_t totalFrames_ = 0;
     double totalTime_ = 0;
 
     Scene* runningScene_ = nullptr;  // retained
     Scene* nextScene_ = nullptr;     // retained
 
+    std::unique_ptr<GLView> glView_;
     Scheduler* scheduler_;
     ActionManager* actionManager_;
     EventDispatcher* eventDispatcher_;

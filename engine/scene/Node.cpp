@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 
@@ -25,6 +26,7 @@ Node::~Node() {
         d->getScheduler()->resumeTarget(this);
         d->getActionManager()->resumeTarget(this);
     }
+    if (NotificationCenter* nc = NotificationCenter::peekInstance()) nc->removeAllObservers(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -324,6 +326,8 @@ void Node::scheduleUpdate() {
 void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
 
 void Node::update(float) {}
+
+EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
 
 void Node::schedule(std::function<void(float)> cb, const std::string& key) {
     schedule(std::move(cb), 0.0f, REPEAT_FOREVER, 0.0f, key);

@@ -17,6 +17,7 @@
 namespace qv {
 
 class Action;
+class EventDispatcher;
 class Scene;
 class RenderQueue;
 
@@ -158,6 +159,9 @@ public:
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();
     [[nodiscard]] bool isScheduled(const std::string& key) const;
+
+    // The director's event dispatcher, where a node registers its listeners.
+    [[nodiscard]] EventDispatcher* getEventDispatcher() const;
 
     // Pauses and resumes this node's actions, schedules and event listeners.
     virtual void pause();
