@@ -1,0 +1,201 @@
+// One game frame at 800 × 1280 with 300 transformed sprites (turned, scaled differently in
+// x and y, faded and tinted, moving every frame) and 50 labels (TTF and bitmap font):
+// drawn by the software renderer, and the same frame headless with no drawing.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Label.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderImageSource.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace fs = std::filesystem;
+using namespace qv;
+
+namespace {
+
+// A hexagon-sized picture with soft alpha edges, like the game's cells.
+Image hexPicture() {
+    Image img;
+    img.width = 80;
+    img.height = 70;
+    img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            float dx = std::fabs(float(x) - 40) / 40, dy = std::fabs(float(y) - 35) / 35;
+            float inside = 1.0f - std::max(dx * 0.87f + dy * 0.5f, dy);
+            uint8_t* p = &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
+            p[0] = uint8_t(120 + x);
+            p[1] = uint8_t(200 - y);
+            p[2] = 90;
+            p[3] = uint8_t(std::clamp(inside * 8.0f, 0.0f, 1.0f) * 255);
+        }
+    return img;
+}
+
+// A bitmap font of the digits and '%' on one page of white boxes.
+void writeDigitFont(const fs::path& dir) {
+    std::ofstream f(dir / "digits.fnt");
+    f << "info face=\"digits\" size=32\ncommon lineHeight=36 base=30 scaleW=256 scaleH=64 pages=1\n"
+         "page id=0 file=\"digits.png\"\n";
+    const std::string chars = "0123456789%";
+    for (size_t i = 0; i < chars.size(); ++i)
+        f << "char id=" << int(chars[i]) << " x=" << i * 22 << " y=0 width=20 height=30 xoffset=1 yoffset=3"
+          << " xadvance=22 page=0\n";
+    Image page;
+    page.width = 256;
+    page.height = 64;
+    page.rgba.assign(size_t(page.width) * size_t(page.height) * 4, 255);
+    savePNG((dir / "digits.png").string(), page.width, page.height, page.rgba);
+}
+
+bool g_spin = true;
+
+struct FrameScene {
+    RefPtr<Scene> scene;
+    std::vector<Sprite*> sprites;
+    std::vector<Label*> labels;
+};
+
+FrameScene& sharedScene() {
+    static std::unique_ptr<FrameScene> s;
+    if (s) return *s;
+    s = std::make_unique<FrameScene>();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setLogToStderr(false);
+    fs::path dir = QV_BENCH_DATA_DIR;
+    fs::create_directories(dir / "fonts");
+    writeDigitFont(dir / "fonts");
+    fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir / "fonts/tahoma.ttf",
+                  fs::copy_options::overwrite_existing);
+    FileUtils::getInstance().setResourceRoot(dir.string());
+    FileUtils::getInstance().setSearchPaths({"fonts"});
+    RenderImageSource::install();
+    Director* d = Director::getInstance();
+    d->setDesignResolutionSize(800, 1280, ResolutionPolicy::FixedWidth);
+    d->setFrameSize(800, 1280);
+
+    Texture2D* hex = TextureCache::getInstance().addImage(hexPicture(), "bench:hex");
+    s->scene = Scene::create();
+    s->scene->addChild(LayerColor::create(Color4B(30, 40, 70, 255)));
+    for (int i = 0; i < 300; ++i) {
+        Sprite* sp = Sprite::createWithTexture(hex);
+        sp->setPosition(float(40 + (i * 37) % 720), float(40 + (i * 53) % 1200));
+        sp->setScale(0.6f + float(i % 7) * 0.1f, 0.5f + float(i % 5) * 0.15f);
+        sp->setRotation(float(i * 13 % 360));
+        sp->setOpacity(uint8_t(150 + i % 100));
+        sp->setColor({uint8_t(255 - i % 80), 255, uint8_t(200 + i % 55)});
+        s->scene->addChild(sp);
+        s->sprites.push_back(sp);
+    }
+    for (int i = 0; i < 50; ++i) {
+        Label* l = i % 2 == 0 ? Label::createWithTTF("Level " + std::to_string(i + 1), "tahoma.ttf", 28)
+                              : Label::createWithBMFont("digits.fnt", std::to_string(i * 5) + "%",
+                                                        TextHAlignment::CENTER);
+        l->setPosition(float(80 + (i % 5) * 160), float(60 + (i / 5) * 120));
+        l->setRotation(float(i % 3) * 5);
+        s->scene->addChild(l);
+        s->labels.push_back(l);
+    }
+    // Everything moves every frame, as during a drag or a pop-up's entrance.
+    s->scene->schedule([sprites = s->sprites](float) {
+        if (g_spin)
+            for (Sprite* sp : sprites) sp->setRotation(sp->getRotation() + 1.5f);
+    }, "spin");
+    d->runWithScene(s->scene.get());
+    d->applyPendingScene();
+    AutoreleasePool::instance().drain();
+    return *s;
+}
+
+void BM_Frame_SoftwareRenderer_800x1280(benchmark::State& state) {
+    FrameScene& fs = sharedScene();
+    auto renderer = SdlRenderer::createOffscreen(800, 1280);
+    Director* d = Director::getInstance();
+    d->setDrawHook([&renderer](Scene* scene) {
+        renderer->beginFrame();
+        renderer->drawScene(scene);
+        renderer->endFrame();
+    });
+    for (auto _ : state) d->mainLoop(0.025f);
+    d->setDrawHook(nullptr);
+    state.counters["draw_calls"] = renderer->getStats().drawCalls;
+    state.counters["quads"] = renderer->getStats().quads;
+    benchmark::DoNotOptimize(fs.scene.get());
+}
+BENCHMARK(BM_Frame_SoftwareRenderer_800x1280)->Unit(benchmark::kMillisecond);
+
+// For comparison: the same frame with every sprite upright (no turn), as most of a board
+// is; the software renderer then copies rectangles instead of filling triangles.
+void BM_Frame_SoftwareRenderer_800x1280_Upright(benchmark::State& state) {
+    FrameScene& fs = sharedScene();
+    std::vector<float> turns;
+    for (Sprite* sp : fs.sprites) {
+        turns.push_back(sp->getRotation());
+        sp->setRotation(0);
+    }
+    g_spin = false;
+    auto renderer = SdlRenderer::createOffscreen(800, 1280);
+    Director* d = Director::getInstance();
+    d->setDrawHook([&renderer](Scene* scene) {
+        renderer->beginFrame();
+        renderer->drawScene(scene);
+        renderer->endFrame();
+    });
+    for (auto _ : state) d->mainLoop(0.025f);
+    d->setDrawHook(nullptr);
+    g_spin = true;
+    for (size_t i = 0; i < fs.sprites.size(); ++i) fs.sprites[i]->setRotation(turns[i]);
+}
+BENCHMARK(BM_Frame_SoftwareRenderer_800x1280_Upright)->Unit(benchmark::kMillisecond);
+
+void BM_Frame_Headless_NoDrawing(benchmark::State& state) {
+    FrameScene& fs = sharedScene();
+    Director* d = Director::getInstance();
+    d->setDrawHook(nullptr);
+    for (auto _ : state) d->mainLoop(0.025f);
+    benchmark::DoNotOptimize(fs.scene.get());
+}
+BENCHMARK(BM_Frame_Headless_NoDrawing)->Unit(benchmark::kMicrosecond);
+
+// The frame with a visit into a queue that draws nothing: the cost of walking the tree
+// and computing every transform, without pixels.
+void BM_Frame_Headless_NullRenderer(benchmark::State& state) {
+    FrameScene& fs = sharedScene();
+    NullRenderer null;
+    Director* d = Director::getInstance();
+    d->setDrawHook([&null](Scene* scene) { null.drawScene(scene); });
+    for (auto _ : state) d->mainLoop(0.025f);
+    d->setDrawHook(nullptr);
+    benchmark::DoNotOptimize(fs.scene.get());
+}
+BENCHMARK(BM_Frame_Headless_NullRenderer)->Unit(benchmark::kMicrosecond);
+
+// Re-rasterising one TTF label, as a coin counter does when its value changes.
+void BM_TtfLabel_SetString(benchmark::State& state) {
+    FrameScene& fs = sharedScene();
+    Label* l = fs.labels[0];
+    int n = 0;
+    for (auto _ : state) {
+        l->setString(std::to_string(++n));
+        if (n % 64 == 0) AutoreleasePool::instance().drain();
+    }
+}
+BENCHMARK(BM_TtfLabel_SetString)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

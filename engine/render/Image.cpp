@@ -1,0 +1,71 @@
+#include "engine/render/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "engine/base/Log.h"
+
+namespace qv {
+
+namespace {
+
+void initCodecsOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+Result<Image> fromSurface(SDL_Surface* loaded, const std::string& what) {
+    if (!loaded) return Result<Image>::failure(what + ": " + IMG_GetError());
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return Result<Image>::failure(what + ": cannot convert to RGBA: " + SDL_GetError());
+    Image img;
+    img.width = rgba->w;
+    img.height = rgba->h;
+    img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
+    SDL_LockSurface(rgba);
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < img.height; ++y)
+        std::memcpy(&img.rgba[size_t(y) * size_t(img.width) * 4], src + size_t(y) * size_t(rgba->pitch),
+                    size_t(img.width) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return img;
+}
+
+}  // namespace
+
+Result<Image> decodeImageFile(const std::string& path) {
+    initCodecsOnce();
+    return fromSurface(IMG_Load(path.c_str()), "'" + path + "'");
+}
+
+Result<Image> decodeImageData(const uint8_t* data, size_t size) {
+    initCodecsOnce();
+    if (!data || size == 0) return Result<Image>::failure("empty image data");
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    return fromSurface(IMG_Load_RW(rw, 1), "image data");
+}
+
+bool savePNG(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) {
+        logError("savePNG: no pixels to write to '" + path + "'");
+        return false;
+    }
+    initCodecsOnce();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+                                                        width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        logError("savePNG: cannot wrap pixels for '" + path + "': " + SDL_GetError());
+        return false;
+    }
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) logError("savePNG: cannot write '" + path + "': " + IMG_GetError());
+    return ok;
+}
+
+}  // namespace qv

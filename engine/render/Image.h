@@ -1,0 +1,28 @@
+// Decoded pictures in memory and the PNG codec (SDL2_image). An Image is plain data (RGBA,
+// 8 bits a channel, rows from the top) that may be made on any thread; Texture2D objects
+// are made from it on the engine thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Result.h"
+
+namespace qv {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes
+};
+
+// Decodes a PNG (or any format SDL2_image reads: JPEG for profile pictures) from a file
+// path as it stands (no search paths). Thread-safe.
+[[nodiscard]] Result<Image> decodeImageFile(const std::string& path);
+// Decodes from bytes in memory.
+[[nodiscard]] Result<Image> decodeImageData(const uint8_t* data, size_t size);
+// Writes RGBA pixels as a PNG; false (and a log line naming the path) on failure.
+bool savePNG(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+}  // namespace qv

@@ -1,0 +1,318 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/base/Log.h"
+#include "engine/render/RenderImageSource.h"
+#include "engine/scene/Director.h"
+
+namespace qv {
+
+namespace {
+// A copy not drawn for this many frames is dropped (its Texture2D may be gone).
+constexpr uint64_t kIdleFrames = 600;
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool preferHardware) {
+    if (!window) {
+        logError("SdlRenderer: no window to draw into");
+        return nullptr;
+    }
+    RenderImageSource::installIfNone();
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->window_ = window;
+    if (preferHardware) {
+        r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (r->renderer_) {
+            r->hardware_ = true;
+        } else {
+            logInfo(std::string("SdlRenderer: no hardware renderer (") + SDL_GetError() + "), drawing in software");
+        }
+    }
+    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->renderer_) {
+        logError(std::string("SdlRenderer: cannot make a renderer for the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_GetRendererOutputSize(r->renderer_, &r->width_, &r->height_);
+    SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int widthPx, int heightPx) {
+    if (widthPx <= 0 || heightPx <= 0 || widthPx > 16384 || heightPx > 16384) {
+        logError("SdlRenderer: off-screen size " + std::to_string(widthPx) + " x " + std::to_string(heightPx) +
+                 " is out of range");
+        return nullptr;
+    }
+    RenderImageSource::installIfNone();
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, widthPx, heightPx, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!r->surface_) {
+        logError(std::string("SdlRenderer: cannot make an off-screen surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+    if (!r->renderer_) {
+        logError(std::string("SdlRenderer: cannot make a software renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    r->width_ = widthPx;
+    r->height_ = heightPx;
+    SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+// ---------------------------------------------------------------- frame
+
+void SdlRenderer::beginFrame(Color4B clear) {
+    ++frame_;
+    stats_ = {};
+    clips_.clear();
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_ = nullptr;
+    if (window_) SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    if (fixedScale_ > 0) {
+        scale_ = fixedScale_;
+    } else {
+        Director* d = Director::getInstance();
+        scale_ = window_ ? d->getContentScale() : float(width_) / d->getDesignResolutionSize().width;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::drawScene(Node* root) {
+    if (root) root->visit(*this, AffineTransform::IDENTITY);
+    flush();
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastFrame > kIdleFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (window_) SDL_RenderPresent(renderer_);
+}
+
+std::vector<uint8_t> SdlRenderer::readPixels() {
+    flush();
+    std::vector<uint8_t> rgba(size_t(width_) * size_t(height_) * 4);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width_ * 4) != 0) {
+        logError(std::string("SdlRenderer: cannot read the pixels back: ") + SDL_GetError());
+        rgba.clear();
+    }
+    applyClip();
+    return rgba;
+}
+
+// ---------------------------------------------------------------- textures
+
+SDL_Texture* SdlRenderer::textureFor(const Texture2D& t) {
+    int w = t.getPixelsWide(), h = t.getPixelsHigh();
+    if (w <= 0 || h <= 0) return nullptr;
+    CachedTexture& c = textures_[t.getId()];
+    c.lastFrame = frame_;
+    if (c.texture && c.version == t.getVersion()) return c.texture;
+    if (c.texture && (c.width != w || c.height != h)) {
+        SDL_DestroyTexture(c.texture);
+        c.texture = nullptr;
+    }
+    if (!c.texture) {
+        c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!c.texture) {
+            logError("SdlRenderer: cannot make a " + std::to_string(w) + " x " + std::to_string(h) + " texture for '" +
+                     t.getPath() + "': " + SDL_GetError());
+            textures_.erase(t.getId());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+        // Smooth scaling on the GPU; the software renderer keeps nearest-pixel copies (fast,
+        // and exact for the pixel probes of the tests).
+        if (hardware_) SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+        c.width = w;
+        c.height = h;
+    }
+    SDL_UpdateTexture(c.texture, nullptr, t.getPixels().data(), w * 4);
+    c.version = t.getVersion();
+    ++stats_.uploads;
+    return c.texture;
+}
+
+// ---------------------------------------------------------------- geometry
+
+Vec2 SdlRenderer::toPixels(const AffineTransform& toWorld, Vec2 p) const {
+    Vec2 w = toWorld.apply(p);
+    return {w.x * scale_, float(height_) - w.y * scale_};
+}
+
+void SdlRenderer::queueQuad(SDL_Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color4B color) {
+    if (texture != batchTexture_) {
+        flush();
+        batchTexture_ = texture;
+    }
+    int base = int(vertices_.size());
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back({corners[i].x, corners[i].y, color.r, color.g, color.b, color.a, uv[i].x, uv[i].y});
+    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+    ++stats_.quads;
+}
+
+void SdlRenderer::flush() {
+    if (indices_.empty()) return;
+    if (clips_.empty() || (clips_.back().w > 0 && clips_.back().h > 0)) {
+        const Vertex* v = vertices_.data();
+        SDL_RenderGeometryRaw(renderer_, batchTexture_, &v->x, sizeof(Vertex),
+                              reinterpret_cast<const SDL_Color*>(&v->r), sizeof(Vertex), &v->u, sizeof(Vertex),
+                              int(vertices_.size()), indices_.data(), int(indices_.size()), sizeof(int));
+        ++stats_.drawCalls;
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& texRect, bool rotated, const Rect& dest,
+                              const AffineTransform& toWorld, Color4B tint) {
+    if (tint.a == 0 || dest.size.width <= 0 || dest.size.height <= 0) return;
+    SDL_Texture* tex = textureFor(texture);
+    if (!tex) return;
+    // Corners in content space: bottom left, bottom right, top right, top left.
+    Vec2 c[4] = {toPixels(toWorld, {dest.getMinX(), dest.getMinY()}), toPixels(toWorld, {dest.getMaxX(), dest.getMinY()}),
+                 toPixels(toWorld, {dest.getMaxX(), dest.getMaxY()}), toPixels(toWorld, {dest.getMinX(), dest.getMaxY()})};
+    float tw = float(texture.getPixelsWide()), th = float(texture.getPixelsHigh());
+    float u0 = texRect.getMinX() / tw, u1 = texRect.getMaxX() / tw;
+    float v0 = texRect.getMinY() / th, v1 = texRect.getMaxY() / th;  // v0 is the top row
+    Vec2 uv[4];
+    if (!rotated) {
+        uv[0] = {u0, v1}; uv[1] = {u1, v1}; uv[2] = {u1, v0}; uv[3] = {u0, v0};
+    } else {
+        // Stored turned clockwise: the picture's bottom edge runs down the rectangle's left side.
+        uv[0] = {u0, v0}; uv[1] = {u0, v1}; uv[2] = {u1, v1}; uv[3] = {u1, v0};
+    }
+    // SDL's software renderer turns triangle pairs that form an upright rectangle into a
+    // plain copy and then loses a quarter turn between picture and screen; such quads are
+    // drawn as explicit copies instead (which is also its fastest path).
+    if (!hardware_ && copyUpright(tex, texture, c, uv, tint)) return;
+    queueQuad(tex, c, uv, tint);
+}
+
+bool SdlRenderer::copyUpright(SDL_Texture* tex, const Texture2D& texture, const Vec2 (&c)[4], const Vec2 (&uv)[4],
+                              Color4B tint) {
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    bool flat = same(c[0].y, c[1].y) && same(c[1].x, c[2].x) && same(c[2].y, c[3].y) && same(c[3].x, c[0].x);
+    bool upright = same(c[0].x, c[1].x) && same(c[1].y, c[2].y) && same(c[2].x, c[3].x) && same(c[3].y, c[0].y);
+    if (!flat && !upright) return false;
+    // Screen vectors per unit of u (across the texture) and of v (down the texture).
+    Vec2 du1 = uv[1] - uv[0], du3 = uv[3] - uv[0];
+    Vec2 dc1 = c[1] - c[0], dc3 = c[3] - c[0];
+    Vec2 perU, perV;
+    if (!same(du1.x, 0) && same(du1.y, 0) && same(du3.x, 0) && !same(du3.y, 0)) {
+        perU = dc1 / du1.x;
+        perV = dc3 / du3.y;
+    } else if (same(du1.x, 0) && !same(du1.y, 0) && !same(du3.x, 0) && same(du3.y, 0)) {
+        perU = dc3 / du3.x;
+        perV = dc1 / du1.y;
+    } else {
+        return false;
+    }
+    float umin = std::min({uv[0].x, uv[1].x, uv[2].x, uv[3].x}), umax = std::max({uv[0].x, uv[1].x, uv[2].x, uv[3].x});
+    float vmin = std::min({uv[0].y, uv[1].y, uv[2].y, uv[3].y}), vmax = std::max({uv[0].y, uv[1].y, uv[2].y, uv[3].y});
+    float tw = float(texture.getPixelsWide()), th = float(texture.getPixelsHigh());
+    SDL_Rect src{int(std::lround(umin * tw)), int(std::lround(vmin * th)), int(std::lround((umax - umin) * tw)),
+                 int(std::lround((vmax - vmin) * th))};
+    if (src.w <= 0 || src.h <= 0) return true;  // nothing of the picture is left
+    float lenU = std::hypot(perU.x, perU.y) * (umax - umin), lenV = std::hypot(perV.x, perV.y) * (vmax - vmin);
+    Vec2 centre = (c[0] + c[1] + c[2] + c[3]) / 4;
+    double angle = 0;
+    int flip = SDL_FLIP_NONE;
+    if (same(perU.y, 0)) {  // texture rows run across the screen
+        if (perU.x < 0) flip |= SDL_FLIP_HORIZONTAL;
+        if (perV.y < 0) flip |= SDL_FLIP_VERTICAL;
+    } else {  // a quarter turn clockwise: texture right is screen down, texture down is screen left
+        angle = 90;
+        if (perU.y < 0) flip |= SDL_FLIP_HORIZONTAL;
+        if (perV.x > 0) flip |= SDL_FLIP_VERTICAL;
+    }
+    SDL_FRect dst{centre.x - lenU / 2, centre.y - lenV / 2, lenU, lenV};
+    flush();
+    SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(tex, tint.a);
+    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return true;
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    ++stats_.drawCalls;
+    ++stats_.quads;
+    return true;
+}
+
+void SdlRenderer::drawRect(const Rect& dest, const AffineTransform& toWorld, Color4B color) {
+    if (color.a == 0 || dest.size.width <= 0 || dest.size.height <= 0) return;
+    Vec2 c[4] = {toPixels(toWorld, {dest.getMinX(), dest.getMinY()}), toPixels(toWorld, {dest.getMaxX(), dest.getMinY()}),
+                 toPixels(toWorld, {dest.getMaxX(), dest.getMaxY()}), toPixels(toWorld, {dest.getMinX(), dest.getMaxY()})};
+    Vec2 uv[4] = {};
+    queueQuad(nullptr, c, uv, color);
+}
+
+// ---------------------------------------------------------------- clipping
+
+void SdlRenderer::pushClip(const Rect& rect, const AffineTransform& toWorld) {
+    flush();
+    Vec2 p[4] = {toPixels(toWorld, {rect.getMinX(), rect.getMinY()}), toPixels(toWorld, {rect.getMaxX(), rect.getMinY()}),
+                 toPixels(toWorld, {rect.getMaxX(), rect.getMaxY()}), toPixels(toWorld, {rect.getMinX(), rect.getMaxY()})};
+    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (const Vec2& q : p) {
+        minX = std::min(minX, q.x); maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y); maxY = std::max(maxY, q.y);
+    }
+    // Pixels whose centres lie inside belong to the clip.
+    int x0 = int(std::lround(minX)), x1 = int(std::lround(maxX));
+    int y0 = int(std::lround(minY)), y1 = int(std::lround(maxY));
+    int bx0 = 0, by0 = 0, bx1 = width_, by1 = height_;
+    if (!clips_.empty()) {
+        const ClipRect& c = clips_.back();
+        bx0 = c.x; by0 = c.y; bx1 = c.x + c.w; by1 = c.y + c.h;
+    }
+    x0 = std::max(x0, bx0); y0 = std::max(y0, by0);
+    x1 = std::min(x1, bx1); y1 = std::min(y1, by1);
+    clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    flush();
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const ClipRect& c = clips_.back();
+    // An empty clip draws nothing; flush() skips it, as SDL would treat it as "no clip".
+    if (c.w <= 0 || c.h <= 0) return;
+    SDL_Rect r{c.x, c.y, c.w, c.h};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+}  // namespace qv

@@ -1,0 +1,207 @@
+#include "engine/render/TextureCache.h"
+
+#include <SDL.h>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+
+namespace qv {
+
+TextureCache& TextureCache::getInstance() {
+    static TextureCache cache;
+    return cache;
+}
+
+TextureCache::TextureCache() { pumpState_->owner = this; }
+
+TextureCache::~TextureCache() {
+    pumpState_->owner = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    cv_.notify_all();
+    if (loader_) SDL_WaitThread(loader_, nullptr);
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    auto resolved = FileUtils::getInstance().fullPathForFilename(path);
+    if (!resolved) {
+        logError("TextureCache: image '" + path + "' not found in the search paths");
+        return nullptr;
+    }
+    if (auto it = textures_.find(*resolved); it != textures_.end()) return it->second.get();
+    Result<Image> img = decodeImageFile(*resolved);
+    if (!img) {
+        logError("TextureCache: cannot load image " + img.error());
+        return nullptr;
+    }
+    Image& im = img.value();
+    Texture2D* t = Texture2D::createWithPixels(im.width, im.height, std::move(im.rgba), *resolved);
+    textures_[*resolved] = t;
+    return t;
+}
+
+Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
+    Texture2D* t = Texture2D::createWithPixels(image.width, image.height, image.rgba, key);
+    textures_[key] = t;
+    return t;
+}
+
+void TextureCache::addImageAsync(const std::string& path, Callback callback) {
+    auto resolved = FileUtils::getInstance().fullPathForFilename(path);
+    std::string key = resolved ? *resolved : path;
+    waiters_[key].push_back(std::move(callback));
+    ++pendingCallbacks_;
+    schedulePump();
+    if (!resolved) {
+        ready_.emplace_back(key, nullptr);
+        return;
+    }
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        ready_.emplace_back(key, it->second);
+        return;
+    }
+    if (inFlight_[key]++ > 0) return;  // the decode under way serves this call-back too
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!loader_) {
+            loader_ = SDL_CreateThread(
+                [](void* self) {
+                    static_cast<TextureCache*>(self)->loaderLoop();
+                    return 0;
+                },
+                "qv-texture-loader", this);
+            if (!loader_) {
+                logError(std::string("TextureCache: cannot start the loader thread: ") + SDL_GetError());
+                // Decode here instead; the call-back still waits for the next frame.
+                Job job;
+                job.key = key;
+                job.image = decodeImageFile(key);
+                done_.push_back(std::move(job));
+                return;
+            }
+        }
+        Job job;
+        job.key = key;
+        requests_.push_back(std::move(job));
+    }
+    cv_.notify_one();
+}
+
+void TextureCache::loaderLoop() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            cv_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
+            if (stopping_) return;
+            job = std::move(requests_.front());
+            requests_.pop_front();
+        }
+        job.image = decodeImageFile(job.key);
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_.push_back(std::move(job));
+    }
+}
+
+// The hand-back runs as a director task at the start of each frame while call-backs are
+// pending. If the director drops its queue (a reset) the task is destroyed unrun; the
+// call-backs it would have served belong to a world that is gone, so they are dropped.
+void TextureCache::schedulePump() {
+    if (pumpState_->posted) return;
+    struct Token {
+        std::shared_ptr<PumpState> state;
+        bool ran = false;
+        ~Token() {
+            if (ran) return;
+            state->posted = false;
+            if (state->owner) state->owner->dropPendingCallbacks();
+        }
+    };
+    auto token = std::make_shared<Token>();
+    token->state = pumpState_;
+    pumpState_->posted = true;
+    Director::getInstance()->performInEngineThread([token] {
+        token->ran = true;
+        token->state->posted = false;
+        if (token->state->owner) token->state->owner->pump();
+    });
+}
+
+void TextureCache::pump() {
+    std::deque<Job> finished;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished.swap(done_);
+    }
+    std::vector<std::pair<std::string, RefPtr<Texture2D>>> ready;
+    ready.swap(ready_);
+    for (auto& [key, texture] : ready) {
+        if (!texture) logError("TextureCache: image '" + key + "' not found in the search paths");
+        deliver(key, texture.get());
+    }
+    for (Job& job : finished) {
+        inFlight_.erase(job.key);
+        Texture2D* texture = nullptr;
+        if (auto it = textures_.find(job.key); it != textures_.end()) {
+            texture = it->second.get();  // loaded meanwhile by addImage
+        } else if (job.image) {
+            Image& im = job.image.value();
+            texture = Texture2D::createWithPixels(im.width, im.height, std::move(im.rgba), job.key);
+            textures_[job.key] = texture;
+        } else {
+            logError("TextureCache: cannot load image " + job.image.error());
+        }
+        RefPtr<Texture2D> keep(texture);
+        deliver(job.key, texture);
+    }
+    if (pendingCallbacks_ > 0) schedulePump();
+}
+
+void TextureCache::deliver(const std::string& key, Texture2D* texture) {
+    auto it = waiters_.find(key);
+    if (it == waiters_.end()) return;
+    std::vector<Callback> callbacks = std::move(it->second);
+    waiters_.erase(it);
+    for (auto& cb : callbacks) {
+        --pendingCallbacks_;
+        if (cb) cb(texture);
+    }
+}
+
+void TextureCache::dropPendingCallbacks() {
+    waiters_.clear();
+    ready_.clear();
+    pendingCallbacks_ = 0;
+}
+
+void TextureCache::unbindAllImageAsync() { dropPendingCallbacks(); }
+
+Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
+    auto resolved = FileUtils::getInstance().fullPathForFilename(path);
+    if (!resolved) return nullptr;
+    auto it = textures_.find(*resolved);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second.get() == texture) {
+            textures_.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) {
+    if (textures_.erase(path)) return;
+    if (auto resolved = FileUtils::getInstance().fullPathForFilename(path)) textures_.erase(*resolved);
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+}  // namespace qv

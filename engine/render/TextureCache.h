@@ -1,0 +1,99 @@
+// The one cache of textures, keyed by the resolved path of their image file. It retains
+// every texture it hands out until removed; callers that keep a texture across frames
+// retain it themselves (sprites do, through their frame).
+//
+// Asynchronous loading: addImageAsync decodes on a loader thread and hands the result back
+// on the engine thread, at the start of a frame (inside Director::mainLoop), never on the
+// loader and never from inside addImageAsync itself, even for a picture already cached.
+// Every request gets exactly one call-back: the texture, or null when the file is missing
+// or cannot be decoded (then one log line names the path). Requests for the same file
+// while it is loading share one decode.
+//
+//   TextureCache::getInstance().addImageAsync("CSBs/gonggong/ditu.png",
+//       [this](Texture2D* t) { ++loaded_; });
+//
+// Pitfall: the call-back runs frames later; if its owner may be gone by then, capture a
+// RefPtr (or call unbindAllImageAsync when the owner leaves).
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "engine/scene/Texture2D.h"
+
+struct SDL_Thread;
+
+namespace qv {
+
+class TextureCache {
+public:
+    using Callback = std::function<void(Texture2D*)>;
+
+    static TextureCache& getInstance();
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // Loads now (found through the search paths), or returns the cached texture; null and a
+    // log line when the file is missing or unreadable.
+    Texture2D* addImage(const std::string& path);
+    // Adds a texture made in memory under a key of the caller's choice.
+    Texture2D* addImage(const Image& image, const std::string& key);
+    void addImageAsync(const std::string& path, Callback callback);
+    // Pending call-backs are dropped (their loads still finish and are cached).
+    void unbindAllImageAsync();
+
+    [[nodiscard]] Texture2D* getTextureForKey(const std::string& path) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& path);
+    void removeAllTextures();
+    [[nodiscard]] size_t getTextureCount() const { return textures_.size(); }
+    // Requests whose call-back has not run yet.
+    [[nodiscard]] size_t getPendingAsyncCount() const { return pendingCallbacks_; }
+
+private:
+    struct Job {
+        std::string key;  // the resolved path
+        Result<Image> image = Result<Image>::failure("not loaded");
+    };
+    // What the frame-start hand-back shares with the closures it posts to the director.
+    struct PumpState {
+        TextureCache* owner = nullptr;
+        bool posted = false;
+    };
+    void loaderLoop();
+    void schedulePump();
+    void pump();
+    void dropPendingCallbacks();
+    void deliver(const std::string& key, Texture2D* texture);
+
+    std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+    // Engine thread only: call-backs waiting for each key, and the keys being decoded.
+    std::unordered_map<std::string, std::vector<Callback>> waiters_;
+    std::unordered_map<std::string, int> inFlight_;
+    // Answers known at request time (cached, or not found): handed back at the next frame.
+    std::vector<std::pair<std::string, RefPtr<Texture2D>>> ready_;
+    size_t pendingCallbacks_ = 0;
+    std::shared_ptr<PumpState> pumpState_ = std::make_shared<PumpState>();
+
+    // Shared with the loader thread.
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<Job> requests_;
+    std::deque<Job> done_;
+    bool stopping_ = false;
+    // An SDL thread, so SDL frees what it keeps per thread (decoder error texts) at its end.
+    SDL_Thread* loader_ = nullptr;
+};
+
+}  // namespace qv

@@ -1,0 +1,139 @@
+// Shared set-up of the render tests: a fresh resource folder in a temporary directory, a
+// 100 × 100 design drawn 1:1, the caches emptied, no display needed. Helpers write tiny
+// PNGs and capture a tree into pixels for probing.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <unistd.h>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/BMFont.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderImageSource.h"
+#include "engine/render/SceneCapture.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/TtfFontCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace qv::test {
+
+namespace fs = std::filesystem;
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = fs::temp_directory_path() /
+               ("qv_render_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+                std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+        FileUtils::getInstance().setResourceRoot(root.string());
+        FileUtils::getInstance().setSearchPaths({"fonts"});
+        FileUtils::getInstance().purgeCachedEntries();
+        Director::reset();
+        Director* d = Director::getInstance();
+        d->setDesignResolutionSize(100, 100, ResolutionPolicy::FixedWidth);
+        d->setFrameSize(100, 100);
+        RenderImageSource::install();
+        setLogToStderr(false);
+        setLogSink([this](LogLevel level, const std::string& line) {
+            if (level != LogLevel::Info) logLines.push_back(line);
+        });
+    }
+    void TearDown() override {
+        setLogSink(nullptr);
+        setLogToStderr(true);
+        Director::reset();
+        TextureCache::getInstance().unbindAllImageAsync();
+        TextureCache::getInstance().removeAllTextures();
+        SpriteFrameCache::getInstance().removeSpriteFrames();
+        BMFont::purgeCache();
+        TtfFontCache::getInstance().purge();
+        AutoreleasePool::instance().drain();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    // A w × h PNG at root/name whose pixels come from fn(x, y) (y from the top).
+    template <class Fn>
+    std::string writePng(const std::string& name, int w, int h, Fn fn) {
+        std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Color4B c = fn(x, y);
+                uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
+            }
+        fs::path path = root / name;
+        fs::create_directories(path.parent_path());
+        EXPECT_TRUE(savePNG(path.string(), w, h, px));
+        return path.string();
+    }
+    std::string writePng(const std::string& name, int w, int h, Color4B c) {
+        return writePng(name, w, h, [c](int, int) { return c; });
+    }
+    void writeFile(const std::string& name, const std::string& text) {
+        fs::path path = root / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    // A system font copied to the name the game uses.
+    bool installFont(const std::string& name) {
+        const fs::path src = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        if (!fs::exists(src)) return false;
+        fs::create_directories((root / name).parent_path());
+        fs::copy_file(src, root / name, fs::copy_options::overwrite_existing);
+        return true;
+    }
+
+    // A scene of the whole design holding `child`, drawn into a 100 × 100 picture.
+    Image capture(Node* content, Color4B clear = Color4B(0, 0, 0, 255), int w = 100, int h = 100) {
+        RefPtr<Node> keep(content);
+        if (content->getParent()) content->removeFromParentAndCleanup(false);
+        Scene* scene = Scene::create();
+        scene->addChild(content);
+        Image img;
+        EXPECT_TRUE(renderSceneToImage(scene, w, h, img, clear));
+        return img;
+    }
+    // The pixel whose centre is at design point (x, y) of a 1:1 capture (y up).
+    static Color4B at(const Image& img, float x, float y) {
+        int px = int(x), py = img.height - 1 - int(y);
+        if (px < 0 || py < 0 || px >= img.width || py >= img.height) return {0, 0, 0, 0};
+        const uint8_t* p = &img.rgba[(size_t(py) * size_t(img.width) + size_t(px)) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    static bool near(Color4B a, Color4B b, int tol = 3) {
+        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol &&
+               std::abs(a.a - b.a) <= tol;
+    }
+    bool logged(const std::string& part) const {
+        for (const auto& l : logLines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    fs::path root;
+    std::vector<std::string> logLines;
+};
+
+}  // namespace qv::test
+
+namespace qv {
+inline std::ostream& operator<<(std::ostream& os, Color4B c) {
+    return os << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
+}
+}  // namespace qv

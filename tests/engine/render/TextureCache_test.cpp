@@ -1,0 +1,153 @@
+#include "engine/render/TextureCache.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "RenderTestSupport.h"
+#include "engine/scene/Sprite.h"
+
+namespace qv::test {
+namespace {
+
+using TextureCacheTest = RenderTest;
+
+bool g_inFrame = false;
+
+// Runs frames until `done` or a generous number of frames has passed (the loader thread
+// decodes in the background; between frames the test yields to it briefly).
+template <class Pred>
+void runFramesUntil(Pred done, int maxFrames = 2000) {
+    for (int i = 0; i < maxFrames && !done(); ++i) {
+        g_inFrame = true;
+        Director::getInstance()->mainLoop(0.025f);
+        g_inFrame = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+TEST_F(TextureCacheTest, DecodesRgbaRowsFromTheTopAndCachesByResolvedPath) {
+    writePng("fonts/corner.png", 4, 3, [](int x, int y) {
+        return x == 0 && y == 0 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 128);
+    });
+    Texture2D* t = TextureCache::getInstance().addImage("corner.png");  // through the search path
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelsWide(), 4);
+    EXPECT_EQ(t->getPixelsHigh(), 3);
+    EXPECT_EQ(t->pixelAt(0, 0), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(t->pixelAt(3, 2), Color4B(0, 0, 255, 128));
+    // Another name for the same file gives the same texture.
+    EXPECT_EQ(TextureCache::getInstance().addImage("fonts/corner.png"), t);
+    EXPECT_EQ(TextureCache::getInstance().getTextureCount(), 1u);
+    EXPECT_EQ(TextureCache::getInstance().getTextureForKey("corner.png"), t);
+}
+
+TEST_F(TextureCacheTest, SpritesFindImagesThroughTheImageSource) {
+    writePng("xiaoyuanshudiban.png", 6, 8, Color4B(1, 2, 3, 255));
+    Sprite* s = Sprite::create("xiaoyuanshudiban.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getContentSize(), Size(6, 8));
+    EXPECT_EQ(Sprite::create("missing.png"), nullptr);
+    EXPECT_TRUE(logged("missing.png"));
+}
+
+TEST_F(TextureCacheTest, MissingOrBrokenImagesAreNullAndLogged) {
+    writeFile("broken.png", "this is not a png");
+    EXPECT_EQ(TextureCache::getInstance().addImage("nowhere.png"), nullptr);
+    EXPECT_EQ(TextureCache::getInstance().addImage("broken.png"), nullptr);
+    EXPECT_TRUE(logged("nowhere.png"));
+    EXPECT_TRUE(logged("broken.png"));
+    EXPECT_EQ(TextureCache::getInstance().getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, AsyncCallBacksArriveOnlyInsideTheFrameLoopOnTheEngineThread) {
+    const int kImages = 19;
+    for (int i = 0; i < kImages; ++i) writePng("CSBs/img" + std::to_string(i) + ".png", 8, 8, Color4B(uint8_t(i), 0, 0, 255));
+    writeFile("CSBs/broken.png", "garbage");
+    const auto engineThread = std::this_thread::get_id();
+    int loaded = 0, failed = 0;
+    std::vector<std::string> order;
+    bool wrongThread = false, outsideLoop = false;
+    auto record = [&](const std::string& name) {
+        return [&, name](Texture2D* t) {
+            if (std::this_thread::get_id() != engineThread) wrongThread = true;
+            if (!g_inFrame) outsideLoop = true;
+            (t ? loaded : failed)++;
+            order.push_back(name);
+        };
+    };
+    auto& cache = TextureCache::getInstance();
+    for (int i = 0; i < kImages; ++i) cache.addImageAsync("CSBs/img" + std::to_string(i) + ".png", record("img"));
+    cache.addImageAsync("CSBs/missing.png", record("missing"));
+    cache.addImageAsync("CSBs/broken.png", record("broken"));
+    cache.addImageAsync("CSBs/img3.png", record("again"));  // shares the first decode
+    EXPECT_EQ(cache.getPendingAsyncCount(), size_t(kImages + 3));
+
+    // However long the loader takes, nothing is handed back outside a frame.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(loaded + failed, 0);
+
+    runFramesUntil([&] { return loaded + failed == kImages + 3; });
+    EXPECT_EQ(loaded, kImages + 1);
+    EXPECT_EQ(failed, 2);
+    EXPECT_FALSE(wrongThread);
+    EXPECT_FALSE(outsideLoop);
+    EXPECT_EQ(std::count(order.begin(), order.end(), "again"), 1);
+    EXPECT_EQ(std::count(order.begin(), order.end(), "missing"), 1);
+    EXPECT_EQ(cache.getPendingAsyncCount(), 0u);
+    EXPECT_TRUE(logged("CSBs/missing.png"));
+    EXPECT_TRUE(logged("broken.png"));
+    EXPECT_EQ(cache.getTextureCount(), size_t(kImages));
+    EXPECT_NE(cache.getTextureForKey("CSBs/img18.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, CachedImageAskedAsynchronouslyStillAnswersAtTheNextFrame) {
+    writePng("ditu.png", 2, 2, Color4B(9, 9, 9, 255));
+    Texture2D* t = TextureCache::getInstance().addImage("ditu.png");
+    ASSERT_NE(t, nullptr);
+    Texture2D* got = nullptr;
+    int calls = 0;
+    TextureCache::getInstance().addImageAsync("ditu.png", [&](Texture2D* tex) {
+        got = tex;
+        ++calls;
+    });
+    EXPECT_EQ(calls, 0);
+    Director::getInstance()->mainLoop(0.025f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(got, t);
+    Director::getInstance()->mainLoop(0.025f);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TextureCacheTest, CallBackMayAskForTheNextImage) {
+    // The loading screen's pattern: each completion may start more work.
+    for (int i = 0; i < 3; ++i) writePng("chain" + std::to_string(i) + ".png", 2, 2, Color4B(0, 0, 0, 255));
+    int done = 0;
+    std::function<void(Texture2D*)> next = [&](Texture2D* t) {
+        EXPECT_NE(t, nullptr);
+        if (++done < 3) TextureCache::getInstance().addImageAsync("chain" + std::to_string(done) + ".png", next);
+    };
+    TextureCache::getInstance().addImageAsync("chain0.png", next);
+    runFramesUntil([&] { return done == 3; });
+    EXPECT_EQ(done, 3);
+}
+
+TEST_F(TextureCacheTest, DirectorResetDropsPendingCallBacks) {
+    writePng("late.png", 2, 2, Color4B(0, 0, 0, 255));
+    bool called = false;
+    TextureCache::getInstance().addImageAsync("late.png", [&](Texture2D*) { called = true; });
+    Director::reset();
+    EXPECT_EQ(TextureCache::getInstance().getPendingAsyncCount(), 0u);
+    Director::getInstance()->setFrameSize(100, 100);
+    // A new request after the reset is served normally.
+    int calls = 0;
+    TextureCache::getInstance().addImageAsync("late.png", [&](Texture2D* t) {
+        EXPECT_NE(t, nullptr);
+        ++calls;
+    });
+    runFramesUntil([&] { return calls == 1; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace qv::test
