@@ -61,7 +61,7 @@ bool Sprite::init() {
 }
 
 bool Sprite::initWithFile(const std::string& file) {
-    init();
+    Sprite::init();
     Texture2D* t = ImageSource::get() ? ImageSource::get()->textureForFile(file) : nullptr;
     if (!t) {
         logWarning("Sprite: image '" + file + "' not found in the search paths");
@@ -72,7 +72,7 @@ bool Sprite::initWithFile(const std::string& file) {
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
-    init();
+    Sprite::init();
     SpriteFrame* f = ImageSource::get() ? ImageSource::get()->frameByName(name) : nullptr;
     if (!f) {
         logWarning("Sprite: no sprite frame named '" + name + "' (is its atlas registered?)");
@@ -83,14 +83,14 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 }
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* f) {
-    init();
+    Sprite::init();
     if (!f) return false;
     setSpriteFrame(f);
     return true;
 }
 
 bool Sprite::initWithTexture(Texture2D* t) {
-    init();
+    Sprite::init();
     if (!t) return false;
     setSpriteFrame(SpriteFrame::create(t));
     return true;

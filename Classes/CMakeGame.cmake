@@ -1,0 +1,13 @@
+# The game library: every source of Classes/block except the pure rules (qv_rules).
+file(GLOB_RECURSE game_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/block/*.cpp)
+list(FILTER game_srcs EXCLUDE REGEX "/block/puzzle/rules/")
+if(game_srcs)
+  add_library(qv_game STATIC ${game_srcs})
+  target_include_directories(qv_game PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(qv_game PUBLIC qv_rules qv_core qv_platform qv_storage qv_audio)
+  foreach(opt qv_render qv_ui qv_layout qv_net)
+    if(TARGET ${opt})
+      target_link_libraries(qv_game PUBLIC ${opt})
+    endif()
+  endforeach()
+endif()

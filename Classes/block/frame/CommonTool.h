@@ -1,0 +1,46 @@
+// The shared utility object: the weak pointers and flags that screens hand to one another,
+// the calendar checks behind the once-a-day rewards and video quotas, and the localised
+// texts. Created on first use and kept for the life of the process.
+// The pointers are weak: the scene graph owns the screens, and each screen clears or
+// overwrites its own pointer when it leaves or is rebuilt.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "engine/base/Ref.h"
+
+namespace qv {
+class Node;
+}
+class GameScene;
+
+class CommonTool : public qv::Ref {
+public:
+    static CommonTool* getInstance();
+
+    // Local time now (years since 1900, 0-based day of year, and the rest).
+    std::tm getcurrTime() const;
+    // (years since 1900) * 365 + day of year; leap days are not counted.
+    int getDayTime() const;
+
+    bool isDailyReady() const;
+    bool isFirstDraw() const;
+    bool isShareCoinReady() const;
+    // Another video may be watched today (3 a day); the first call of a new day resets the count.
+    bool isHitsVideoReady();
+    bool isCoinVideoReady();
+
+    // The text for `key` in the table of the device language: English, German, French or
+    // Italian; every other language reads the English table (the pictures of those players
+    // are English too). Empty when the table or the key is missing.
+    std::string getStringByKey(const char* key) const;
+
+    int homeLayerFlag = 0;               // 0 until the player first comes back from a level
+    qv::Node* homeLayerHost = nullptr;   // weak: the home screen's node for layers
+    GameScene* currGameScene = nullptr;  // weak: the running game screen
+    int interstitialSpacing = 180;       // seconds of "Ad_Times" before an interstitial
+
+private:
+    CommonTool() = default;
+};

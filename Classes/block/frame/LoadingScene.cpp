@@ -1,0 +1,93 @@
+#include "Classes/block/frame/LoadingScene.h"
+
+#include <cstdio>
+
+#include "Classes/block/frame/AppDelegate.h"
+#include "engine/base/Log.h"
+#include "engine/render/Label.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+const char* const imageNames[19] = {
+    "CSBs/gonggong/dtban.png",          "CSBs/gonggong/ditu.png",
+    "CSBs/gonggong/ditu2.png",          "CSBs/gonggong/ditu2_2.png",
+    "CSBs/01shouye/banner.png",         "CSBs/01shouye/cloud.png",
+    "CSBs/01shouye/feiyufengjing.png",  "CSBs/01shouye/haichuanfengjing.png",
+    "CSBs/01shouye/jiandanmoshi2.png",  "CSBs/01shouye/kuannanmoshi2.png",
+    "CSBs/01shouye/putoumoshi2.png",    "CSBs/01shouye/shouye02.png",
+    "CSBs/01shouye/weijiesuo.png",      "CSBs/01shouye/yuelufning.png",
+    "CSBs/09qiandao/BT_qiandaojiemian.png", "CSBs/09qiandao/FJ_03.png",
+    "CSBs/09qiandao/queren.png",        "CSBs/09qiandao/shuangbeilqu1.png",
+    "CSBs/09qiandao/xuanzheliwu.png",
+};
+
+namespace {
+std::string percentText(int percent) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d%%", percent);
+    return buf;
+}
+}  // namespace
+
+qv::Scene* LoadingScene::createScene() {
+    qv::Scene* scene = qv::Scene::create();
+    if (LoadingScene* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+LoadingScene* LoadingScene::create() { return qv::createAndInit<LoadingScene>(); }
+
+bool LoadingScene::init() {
+    if (!Layer::init()) return false;
+    nextImage_ = 0;
+    loadedImages_ = 0;
+    initUi();
+    schedule([this](float dt) { loadImage(dt); }, "loadImage");
+    return true;
+}
+
+void LoadingScene::initUi() {
+    qv::Size w = qv::Director::getInstance()->getWinSize();
+    if (qv::Sprite* logo = qv::Sprite::create("MARROWICK.png")) {
+        logo->setScale(w.width / 800, w.height / 1280);
+        logo->setPosition(w.width / 2, w.height / 2);
+        addChild(logo);
+    }
+    progressLabel_ = qv::Label::createWithBMFont("fonts/loading.fnt", percentText(0), qv::TextHAlignment::CENTER);
+    if (progressLabel_) {
+        progressLabel_->setPosition(w.width / 2, 380);
+        progressLabel_->setScale(0.6f);
+        addChild(progressLabel_);
+    }
+}
+
+void LoadingScene::loadImage(float) {
+    if (nextImage_ > 18) {
+        unschedule("loadImage");
+        return;
+    }
+    // The layer is retained by the call-back so a late load cannot reach a freed screen.
+    retain();
+    qv::TextureCache::getInstance().addImageAsync(imageNames[nextImage_], [this](qv::Texture2D* t) {
+        loadingCallBack(t);
+        release();
+    });
+    nextImage_ += 1;
+}
+
+void LoadingScene::loadingCallBack(qv::Texture2D*) {
+    loadedImages_ += 1;
+    // The divisor is 20 although 19 pictures load: the screen changes at 95%.
+    int percent = loadedImages_ * 100 / 20;
+    if (progressLabel_) progressLabel_->setString(percentText(percent));
+    if (loadedImages_ == 19) loadComplete();
+}
+
+void LoadingScene::loadComplete() {
+    qv::logInfo("------- loadComplete ------");
+    AppDelegate* app = AppDelegate::getInstance();
+    qv::Scene* next = app ? app->makeFirstScreen() : nullptr;
+    if (next) qv::Director::getInstance()->replaceScene(next);
+}

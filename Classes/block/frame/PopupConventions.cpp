@@ -1,0 +1,46 @@
+#include "Classes/block/frame/PopupConventions.h"
+
+#include <cmath>
+
+#include "Classes/block/frame/StoredState.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/Director.h"
+
+using qv::ui::Widget;
+
+void fitLayoutToScreen(qv::Node* root) {
+    if (!root) return;
+    qv::Size v = qv::Director::getInstance()->getVisibleSize();
+    root->setPosition((v.width - 800) / 2, (v.height - 1280) / 2);
+    float aspect = v.width / v.height;
+    if (aspect > 0.625f) {
+        float s = 0.625f / aspect;
+        root->setScale(s);
+        float w = s * v.width;
+        root->setPosition(std::fabs(w - 800) / 2, 0);
+    }
+}
+
+void playEffectIfSoundOn(const std::string& sound) {
+    if (state::soundOn.get()) qv::AudioEngine::getInstance().playEffect(sound, false, 1.0f, 0.0f, 1.0f);
+}
+
+Widget::ccWidgetTouchCallback buttonHandler(std::function<void()> action, std::string sound) {
+    return [action = std::move(action), sound = std::move(sound)](qv::Ref*, Widget::TouchEventType type) {
+        if (type == Widget::TouchEventType::BEGAN) playEffectIfSoundOn(sound);
+        else if (type == Widget::TouchEventType::ENDED && action) action();
+    };
+}
+
+Widget::ccWidgetTouchCallback guardedButtonHandler(std::function<bool()> closingFlag, GuardStyle style,
+                                                   std::function<void()> action, std::string sound) {
+    return [closingFlag = std::move(closingFlag), style, action = std::move(action),
+            sound = std::move(sound)](qv::Ref*, Widget::TouchEventType type) {
+        bool closing = closingFlag && closingFlag();
+        if (type == Widget::TouchEventType::BEGAN) {
+            if (!(closing && style == GuardStyle::Silent)) playEffectIfSoundOn(sound);
+        } else if (type == Widget::TouchEventType::ENDED) {
+            if (!closing && action) action();
+        }
+    };
+}

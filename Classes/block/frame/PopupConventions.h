@@ -1,0 +1,34 @@
+// Conventions every pop-up and selection layer, and both host screens, share:
+//  - fitting a layout authored for 800 × 1280 to the visible area, keeping its aspect;
+//  - the button convention: the sound on touch began (when "soundOn"), the action on
+//    touch ended, nothing on moved or cancelled;
+//  - the guard of the host screens while a pop-up plays its closing animation: the game
+//    screen's guarded buttons do nothing at all, the home screen's still sound but do not act.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/ui/Widget.h"
+
+namespace qv {
+class Node;
+}
+
+// Places (and, on screens relatively wider than 800 : 1280, scales) a layout's root.
+void fitLayoutToScreen(qv::Node* root);
+
+enum class GuardStyle {
+    Silent,     // the game screen: no sound, no action while the flag is set
+    SoundOnly,  // the home screen: the sound plays, the action does not
+};
+
+// A touch call-back following the button convention.
+qv::ui::Widget::ccWidgetTouchCallback buttonHandler(std::function<void()> action,
+                                                    std::string sound = "button.ogg");
+// The same, guarded by a host's pop-up closing flag.
+qv::ui::Widget::ccWidgetTouchCallback guardedButtonHandler(std::function<bool()> closingFlag, GuardStyle style,
+                                                           std::function<void()> action,
+                                                           std::string sound = "button.ogg");
+// Plays a sound effect when "soundOn" is true (no loop, pitch 1, pan 0, gain 1).
+void playEffectIfSoundOn(const std::string& sound);

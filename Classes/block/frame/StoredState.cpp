@@ -1,0 +1,81 @@
+#include "Classes/block/frame/StoredState.h"
+
+#include <cstdio>
+
+#include "engine/storage/KeyValueStore.h"
+
+namespace state {
+
+namespace {
+qv::KeyValueStore& store() { return qv::KeyValueStore::getInstance(); }
+
+std::string fmt2(const char* f, int a, int b) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, f, a, b);
+    return buf;
+}
+std::string fmt1(const char* f, int a) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, f, a);
+    return buf;
+}
+}  // namespace
+
+int IntKey::get() const { return store().getIntegerForKey(name_.c_str(), def_); }
+int IntKey::get(int otherDefault) const { return store().getIntegerForKey(name_.c_str(), otherDefault); }
+void IntKey::set(int v) const { store().setIntegerForKey(name_.c_str(), v); }
+int IntKey::add(int delta) const {
+    int v = get() + delta;
+    set(v);
+    return v;
+}
+
+bool BoolKey::get() const { return store().getBoolForKey(name_.c_str(), def_); }
+void BoolKey::set(bool v) const { store().setBoolForKey(name_.c_str(), v); }
+
+const IntKey Language{"Language", 1};
+const BoolKey firstTime{"firstTime", true};
+const IntKey firstDay{"firstDay", 0};
+const IntKey NewUser{"NewUser", 1};
+
+const BoolKey soundOn{"soundOn", true};
+const BoolKey musicOn{"musicOn", true};
+
+const IntKey Coin{"Coin", 0};
+const IntKey PROP_COLOR{"PROP_COLOR", 0};
+const IntKey Star_Number{"Star_Number", 0};
+const IntKey User_Grade{"User_Grade", 0};
+const IntKey lastHard{"lastHard", -1};
+const IntKey lastScene{"lastScene", -1};
+IntKey sceneProgress(int mode, int scene) { return {fmt2("%d_scene%d", mode, scene), 0}; }
+BoolKey sceneLocked(int mode, int scene) { return {fmt2("Unlock%d_%d", mode, scene), true}; }
+BoolKey sceneMedal(int mode, int scene) { return {fmt2("Gold%d_%d", mode, scene), false}; }
+
+const IntKey LastDailyDay{"LastDailyDay", 0};
+const IntKey LastDrawDay{"LastDrawDay", 0};
+const IntKey ShareCoinReady{"ShareCoinReady", 0};
+const IntKey LastHitsVideoDay{"LastHitsVideoDay", 0};
+const IntKey hitsVideoTimes{"hitsVideoTimes", 0};
+const IntKey LastCoinVideoDay{"LastCoinVideoDay", 0};
+const IntKey coinVideoTimes{"coinVideoTimes", 0};
+const IntKey LastLoginDay{"LastLoginDay", 0};
+const BoolKey FacebookFirstLogin{"FacebookFirstLogin", true};
+
+const IntKey Spin_Times{"Spin_Times", 0};
+const IntKey Sale_Times{"Sale_Times", 3600};
+const IntKey Ad_Times{"Ad_Times", 0};
+const IntKey Rate_Times{"Rate_Times", 0};
+
+IntKey taskProgress(const std::string& n) { return {n, 0}; }
+BoolKey taskFinished(const std::string& n) { return {n, false}; }
+IntKey achievementProgress(const std::string& n) { return {n, 0}; }
+IntKey achievementDegree(const std::string& n) { return {n + "_DEGREE", 0}; }
+
+const BoolKey firstShouYe{"firstShouYe", true};
+const BoolKey firstqiandao{"firstqiandao", true};
+const BoolKey firstqianchenggongdao{"firstqianchenggongdao", true};
+BoolKey changjingTouchGuard(int mode) { return {fmt1("changjing_yemian_touch_%d", mode), true}; }
+BoolKey guanqiaTouchGuard(int scene) { return {fmt1("guanqia_yemian_touch_%d", scene), true}; }
+BoolKey guanqiaPageGuard(int mode) { return {fmt1("guanqia_yemian_%d", mode), true}; }
+
+}  // namespace state

@@ -1,0 +1,60 @@
+#include "Classes/block/puzzle/BlockCell.h"
+
+#include <cstdio>
+
+#include "Classes/block/puzzle/rules/HexGrid.h"
+
+namespace {
+std::string hexColorFrame(int c) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "HexColor%d.png", c);
+    return buf;
+}
+}  // namespace
+
+BlockCell* BlockCell::create(int color, int column, int row) {
+    auto* cell = new BlockCell();
+    cell->color = color;
+    cell->column = column;
+    cell->row = row;
+    if (cell->init()) {
+        cell->autorelease();
+        return cell;
+    }
+    delete cell;
+    return nullptr;
+}
+
+bool BlockCell::init() {
+    if (color == rules::kFixedColour) {
+        if (!initWithSpriteFrameName("HexColor13.png")) return false;
+        filled = true;
+        fixed = true;
+    } else if (!initWithSpriteFrameName("Hexagonal.png")) {
+        return false;
+    }
+    qv::Size size = getContentSize();
+    qv::Vec2 centre(size.width / 2, size.height / 2);
+
+    overlaySprite = qv::Sprite::createWithSpriteFrameName("Hexagonal.png");
+    if (!overlaySprite) return false;
+    overlaySprite->setPosition(centre);
+    addChild(overlaySprite, 0);
+    overlaySprite->setVisible(false);
+
+    colorSprite = qv::Sprite::createWithSpriteFrameName(hexColorFrame(color));
+    if (!colorSprite) return false;
+    colorSprite->setPosition(centre);
+    addChild(colorSprite, 10);
+    colorSprite->setVisible(false);
+    colorSprite->setOpacity(150);
+    return true;
+}
+
+void BlockCell::showAlphaWithName(const std::string& frameName) {
+    overlaySprite->setSpriteFrame(frameName);
+    overlaySprite->setVisible(true);
+    overlaySprite->setOpacity(100);
+}
+
+void BlockCell::hideAlphaSprite() { overlaySprite->setVisible(false); }

@@ -1,0 +1,30 @@
+// One hexagonal cell of the board. Its own picture is the empty cell (or the fixed cell
+// for colour 13); the overlay child shows what covers it (a preview, a piece's colour, the
+// reset look) and the colour child shows its solution colour when a hint reveals it.
+// The board layer owns the cell; the cell owns its two children.
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Sprite.h"
+
+class BlockCell : public qv::Sprite {
+public:
+    static BlockCell* create(int color, int column, int row);
+    bool init() override;
+
+    // The overlay shows `frameName` at opacity 100 (the preview look).
+    void showAlphaWithName(const std::string& frameName);
+    void hideAlphaSprite();
+
+    int color = 0;       // solution colour, 1..13
+    int fillColor = 0;   // colour of the piece covering the cell, 0 when none
+    int column = 0;
+    int row = 0;
+    bool selected = false;  // part of the drop target shown for the dragged piece
+    qv::Sprite* overlaySprite = nullptr;  // child
+    qv::Sprite* colorSprite = nullptr;    // child
+    bool filled = false;
+    bool fixed = false;
+    bool hinted = false;
+};

@@ -1,0 +1,359 @@
+#include "Classes/block/puzzle/GameScene.h"
+
+#include <cstdio>
+
+#include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/GlobalSchedule.h"
+#include "Classes/block/frame/PopupConventions.h"
+#include "Classes/block/frame/StoredState.h"
+#include "Classes/block/puzzle/LevelLoader.h"
+#include "Classes/block/sdk/SDKUtil.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/TextBMFont.h"
+#include "engine/ui/UIHelper.h"
+
+using namespace qv;
+using qv::ui::Button;
+
+namespace {
+std::string fmt(const char* f, int a) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, f, a);
+    return buf;
+}
+std::string fmt2(const char* f, int a, int b) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, f, a, b);
+    return buf;
+}
+std::string fmt3(const char* f, int a, int b, int c) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, f, a, b, c);
+    return buf;
+}
+// Pop-ups that later screens bring; until they exist their openers say so and open nothing.
+void notYet(const char* popup) { logInfo(std::string("GameScene: the ") + popup + " pop-up is not part of this build"); }
+}  // namespace
+
+// ------------------------------------------------------------------ construction
+
+Scene* GameScene::createSceneWithHard(Difficulty d, int s, int level, std::string title) {
+    Scene* scene = Scene::create();
+    if (GameScene* g = createWithHard(d, s, level, std::move(title))) scene->addChild(g);
+    return scene;
+}
+
+GameScene* GameScene::createWithHard(Difficulty d, int s, int level, std::string title) {
+    auto* g = new GameScene();
+    if (g->initWithHard(d, s, level, std::move(title))) {
+        g->autorelease();
+        return g;
+    }
+    delete g;
+    return nullptr;
+}
+
+bool GameScene::initWithHard(Difficulty d, int s, int level, std::string title) {
+    if (!ParentScene::init()) return false;
+    difficulty = d;
+    sceneIndex = s;
+    levelNumber = level;
+    modeTitle = std::move(title);
+    initUi();
+    return true;
+}
+
+Button* GameScene::button(const char* name) const {
+    return buttonPanel ? dynamic_cast<Button*>(buttonPanel->getChildByName(name)) : nullptr;
+}
+
+void GameScene::initUi() {
+    Size v = Director::getInstance()->getVisibleSize();
+    CommonTool::getInstance()->currGameScene = this;
+
+    touchBlocker = ui::Panel::create();
+    touchBlocker->setContentSize(v);
+    touchBlocker->setPosition(0, 0);
+    touchBlocker->setTouchEnabled(true);
+    addChild(touchBlocker, 9999);
+    touchBlocker->setVisible(false);
+
+    keyListener = EventListenerKeyboard::create();
+    keyListener->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
+
+    root = LayoutReader::createNode("CSBs/gameScene.csb");
+    if (!root) root = Node::create();  // the reader logged why; the board still plays
+    addChild(root, 3000);
+    fitLayoutToScreen(root);
+    timeline = LayoutReader::createTimeline("CSBs/gameScene.csb");
+    if (timeline) {
+        root->runAction(timeline);
+        timeline->gotoFrameAndPause(0);
+    }
+
+    const int language = state::Language.get();
+    topPanel = root->getChildByName("Panel_4");
+    if (topPanel) {
+        levelLabel = dynamic_cast<ui::TextBMFont*>(topPanel->getChildByName("BitmapFontLabel_7"));
+        if (levelLabel) levelLabel->setPositionY(v.height - 70 - (v.height - 1280) / 2);
+        buttonPanel = topPanel->getChildByName("Panel_5");
+    }
+    if (buttonPanel) {
+        buttonPanel->setPositionY(-(v.height - 1280) / 2);
+        for (const char* n : {"Button_7_2", "Button_7_3", "Button_7_4", "Button_7_5"})
+            if (Button* b = button(n)) b->setVisible(false);
+    }
+    if (language != 0) {
+        if (Button* b = button("Button_7_1")) {
+            b->loadTextureNormal(fmt("picLaguages/%d/tip25.png", language));
+            b->loadTexturePressed(fmt("picLaguages/%d/tip25.png", language));
+        }
+        if (Button* b = button("Button_7_0")) {
+            b->loadTextureNormal(fmt("picLaguages/%d/next.png", language));
+            b->loadTexturePressed(fmt("picLaguages/%d/next.png", language));
+        }
+    }
+
+    auto closing = [this] { return popupClosing; };
+    if (Button* b = button("Button_7"))
+        b->addTouchEventListener(guardedButtonHandler(closing, GuardStyle::Silent, [this] { toggleMenu(); }));
+    if (Button* b = button("Button_7_4"))
+        b->addTouchEventListener(guardedButtonHandler(closing, GuardStyle::Silent, [this] {
+            if (getChildByTag(4)) return;
+            removeLayer();
+            notYet("more games");
+        }));
+    if (Button* b = button("Button_7_5"))
+        b->addTouchEventListener(guardedButtonHandler(closing, GuardStyle::Silent, [this] {
+            if (getChildByTag(5)) return;
+            removeLayer();
+            notYet("settings");
+        }));
+    if (Button* b = button("Button_7_3"))
+        b->addTouchEventListener(guardedButtonHandler(closing, GuardStyle::Silent, [this] { leaveForLevelSelection(); }));
+    if (Button* b = button("Button_7_0"))
+        b->addTouchEventListener(buttonHandler([this] {
+            if (state::Coin.get() < 50 || !board) return;
+            state::Coin.add(-50);
+            board->nextLevelAction();
+            SDKUtil::getInstance()->umUserEvent("use", "pass_through", 1, 50);
+        }));
+    if (Button* b = button("Button_7_2")) b->addTouchEventListener(buttonHandler([] { notYet("tasks"); }));
+
+    hintPrice = 25;
+    if (GlobalSchedule::getSaleTimes() <= 3599) {
+        if (Button* b = button("Button_7_1")) {
+            std::string pic = language != 0 ? fmt("picLaguages/%d/tip12.png", language) : "thishibanjia.png";
+            b->loadTextureNormal(pic);
+            b->loadTexturePressed(pic);
+        }
+        hintPrice = 12;
+    }
+    if (Button* b = button("Button_7_1"))
+        b->addTouchEventListener(buttonHandler([this] {
+            const int price = hintPrice;
+            if (!board || state::Coin.get() < price || !board->doPodintOut()) return;
+            // Task progress for hints comes with the goals of a later build.
+            SDKUtil::getInstance()->umUserEvent("use", "hint_of_props", 1, price);
+            state::Coin.add(-price);
+        }));
+
+    if (topPanel) {
+        if (Node* coins = topPanel->getChildByName("jingbi")) {
+            coins->setPositionY(v.height - 90 - (v.height - 1280) / 2);
+            coinLabel = dynamic_cast<ui::TextBMFont*>(coins->getChildByName("BitmapFontLabel_1_0"));
+            if (coinLabel) coinLabel->setString(fmt("%d", state::Coin.get()));
+        }
+    }
+
+    if (Sprite* cover = Sprite::create("guochang.png")) {
+        cover->setPosition(v.width / 2, v.height / 2);
+        addChild(cover, 100000);
+        cover->setScale(v.width / 50);
+        cover->runAction(ScaleTo::create(0.3f, 0.0f));
+    }
+
+    state::lastHard.set(difficulty);
+    state::lastScene.set(sceneIndex);
+    scheduleUpdate();
+
+    freeHintButton = Button::create(fmt("picLaguages/%d/freeTishi.png", language),
+                                    fmt("picLaguages/%d/freeTishi.png", language),
+                                    fmt("picLaguages/%d/freeTishi2.png", language));
+    if (freeHintButton) {
+        freeHintButton->setAnchorPoint({0, 0.5f});
+        freeHintButton->setPosition(0, v.height - 300);
+        addChild(freeHintButton, 200);
+        freeHintButton->addTouchEventListener(
+            buttonHandler([this] { SDKUtil::getInstance()->playVideo(this, &GameScene::playVideoCallBack, 0); }));
+    }
+
+    resetButton = Button::create("backButton.png", "backButton.png");
+    if (resetButton) {
+        resetButton->setAnchorPoint({1, 0.5f});
+        resetButton->setPosition(v.width, v.height * 0.234375f);
+        resetButton->setScale(0.75f);
+        addChild(resetButton, 2000);
+        resetButton->addTouchEventListener(buttonHandler([this] {
+            if (board && !board->returning) board->reTry();
+        }));
+    }
+
+    SDKUtil::getInstance()->hasVideo(this, &GameScene::hasVideoCallback, 0);
+    ShowMap();
+}
+
+// ------------------------------------------------------------------ levels
+
+void GameScene::ShowMap() {
+    SDKUtil::getInstance()->dataPoint(
+        "guanqiandadian", fmt("%d", state::firstDay.get() - CommonTool::getInstance()->getDayTime() + 1).c_str(),
+        fmt3("%d-%d-%d", difficulty + 1, sceneIndex + 1, levelNumber).c_str());
+    if (touchBlocker) touchBlocker->setVisible(false);
+    if (buttonPanel) buttonPanel->setVisible(true);
+    if (resetButton) resetButton->setVisible(true);
+    if (freeHintButton) freeHintButton->setVisible(true);
+    if (levelLabel) levelLabel->setString(fmt2("%d-%d", sceneIndex + 1, levelNumber));
+
+    LevelLoadResult loaded = loadLevel(difficulty, sceneIndex, levelNumber);
+    if (!loaded.level) {
+        onLevelLoadFailed(loaded.error);
+        return;
+    }
+    SpriteFrameCache::getInstance().addSpriteFramesWithFile("GameHex.plist", "GameHex.png");
+    if (Node* old = getChildByTag(kBoardTag)) removeChild(old);
+    board = BlockGame::creatWithLevel(levelNumber, loaded.level->board, loaded.level->tray);
+    if (!board) {
+        onLevelLoadFailed("xml level " + std::to_string(levelNumber) + ": the board could not be built");
+        return;
+    }
+    BlockGame::m_level = levelNumber;
+    board->mode = difficulty;
+    board->sceneIndex = sceneIndex;
+    board->setPosition(0, 0);
+    addChild(board, 1000, kBoardTag);
+}
+
+// A level that cannot be loaded never builds a board. Until the level selection exists
+// the player is taken to the first level of the scene's mode; when that one fails too,
+// the game ends with the reason in the log.
+void GameScene::onLevelLoadFailed(const std::string& error) {
+    logError("cannot load level: " + error);
+    if (Node* old = getChildByTag(kBoardTag)) removeChild(old);
+    board = nullptr;
+    if (difficulty == Easy && sceneIndex == 0 && levelNumber == 1) {
+        logError("the first level cannot be loaded; quitting");
+        Director::getInstance()->end();
+        return;
+    }
+    Director::getInstance()->replaceScene(createSceneWithHard(Easy, 0, 1, modeTitle));
+}
+
+void GameScene::update(float) {
+    if (coinLabel) coinLabel->setString(fmt("%d", state::Coin.get()));
+}
+
+// ------------------------------------------------------------------ controls
+
+void GameScene::blockControlsForCompletion() {
+    if (buttonPanel) buttonPanel->setVisible(false);
+    showTouchBlocker();
+    if (resetButton) resetButton->setVisible(false);
+    if (freeHintButton) freeHintButton->setVisible(false);
+}
+
+void GameScene::showTouchBlocker() {
+    if (touchBlocker) touchBlocker->setVisible(true);
+}
+
+void GameScene::toggleMenu() {
+    const char* folded[] = {"Button_7_2", "Button_7_3", "Button_7_4", "Button_7_5"};
+    if (!menuOpen) {
+        if (timeline) timeline->play(0, 40, false);
+        for (const char* n : folded)
+            if (Button* b = button(n)) b->setVisible(true);
+        for (const char* n : {"Button_7_0", "Button_7_1"})
+            if (Button* b = button(n)) b->setVisible(false);
+        menuOpen = true;
+        if (CommonTool::getInstance()->isCoinVideoReady()) notYet("video coins");
+        else notYet("Facebook");
+    } else {
+        if (timeline) timeline->play(60, 100, false);
+        for (const char* n : folded)
+            if (Button* b = button(n)) b->setVisible(false);
+        for (const char* n : {"Button_7_0", "Button_7_1"})
+            if (Button* b = button(n)) b->setVisible(true);
+        menuOpen = false;
+        removeLayer();
+    }
+}
+
+void GameScene::removeLayer() {
+    // The menu's pop-ups (tags 0, 4, 5, 6, 1) close with their animation once they exist.
+    for (int tag : {0, 4, 5, 6, 1})
+        if (Node* n = getChildByTag(tag)) n->removeFromParent();
+}
+
+void GameScene::leaveForLevelSelection() {
+    CommonTool::getInstance()->homeLayerFlag = 6;
+    // Until the home screen and the level selection exist, the way back is the scene's
+    // first level.
+    Director::getInstance()->replaceScene(createSceneWithHard(difficulty, sceneIndex, 1, modeTitle));
+}
+
+void GameScene::onKeyReleased(KeyCode key, Event*) {
+    if (key != KeyCode::BACK) return;
+    for (int tag : {0, 1, 4, 5, 6, 7}) {
+        if (Node* n = getChildByTag(tag)) {
+            n->removeFromParent();
+            // Removed at once, so a closing animation in progress never ends: clear the flag.
+            popupClosing = false;
+            return;
+        }
+    }
+    leaveForLevelSelection();
+    if (keyListener) {
+        Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener);
+        keyListener = nullptr;
+    }
+}
+
+void GameScene::winLayer() { notYet("victory"); }
+void GameScene::rateLayer() { notYet("rating"); }
+void GameScene::goldLayer() { notYet("scene completion"); }
+
+void GameScene::onExit() {
+    ParentScene::onExit();
+    SDKUtil::getInstance()->unregisterTarget(this);
+    if (CommonTool::getInstance()->currGameScene == this) CommonTool::getInstance()->currGameScene = nullptr;
+}
+
+void GameScene::playVideoCallBack() {
+    state::hitsVideoTimes.add(1);
+    SDKUtil::getInstance()->umUserEvent("onEvent", "look_video_get_hint", 1, 0);
+    if (board) board->doPodintOut();
+    if (!CommonTool::getInstance()->isHitsVideoReady() && freeHintButton) {
+        freeHintButton->setEnabled(false);
+        freeHintButton->setOpacity(100);
+    }
+}
+
+bool GameScene::hasVideoCallback(int result) {
+    if ((result == 0 || !CommonTool::getInstance()->isHitsVideoReady()) && freeHintButton) {
+        freeHintButton->setEnabled(false);
+        freeHintButton->setOpacity(100);
+    }
+    return true;
+}

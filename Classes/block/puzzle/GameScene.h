@@ -1,0 +1,78 @@
+// The screen on which levels are played: the board of the current level and the controls
+// around it (level label, coins, menu with its fold-out buttons, paid hint and skip, the
+// video hint, reset), the pop-ups of the game and the back key. It stays on stage for the
+// following levels of its scene; ShowMap loads each level onto it.
+// CommonTool's current game screen points here while the screen is on stage.
+#pragma once
+
+#include <string>
+
+#include "Classes/block/frame/ParentScene.h"
+#include "Classes/block/puzzle/BlockGame.h"
+
+namespace qv {
+class ActionTimeline;
+class EventListenerKeyboard;
+class Event;
+class Scene;
+enum class KeyCode;
+namespace ui {
+class Button;
+class Panel;
+class TextBMFont;
+}  // namespace ui
+}  // namespace qv
+
+class GameScene : public ParentScene {
+public:
+    static qv::Scene* createSceneWithHard(Difficulty difficulty, int sceneIndex, int level, std::string modeTitle);
+    static GameScene* createWithHard(Difficulty difficulty, int sceneIndex, int level, std::string modeTitle);
+    virtual bool initWithHard(Difficulty difficulty, int sceneIndex, int level, std::string modeTitle);
+
+    void initUi();
+    // Loads the level of (difficulty, scene index, level number) onto the screen. A level
+    // that cannot be loaded is reported in the log and not built (see the source).
+    void ShowMap();
+    void update(float dt) override;
+    virtual void onKeyReleased(qv::KeyCode key, qv::Event* event);
+    void removeLayer();
+    void winLayer();
+    void rateLayer();
+    void goldLayer();
+    void onExit() override;
+    void playVideoCallBack();
+    bool hasVideoCallback(int result);
+
+    // Completion (and skip) hide the controls and block every touch until the next level.
+    void blockControlsForCompletion();
+    void showTouchBlocker();
+
+    // ---- Fields ----
+    Difficulty difficulty = Easy;
+    int sceneIndex = 0;
+    int levelNumber = 1;
+    std::string modeTitle;
+    BlockGame* board = nullptr;  // child, tag 9888
+    qv::Node* root = nullptr;    // child: the layout's root
+    qv::ActionTimeline* timeline = nullptr;
+    bool menuOpen = false;
+    bool popupClosing = false;  // a pop-up of this screen is playing its closing animation
+    qv::ui::TextBMFont* coinLabel = nullptr;
+    qv::Node* topPanel = nullptr;
+    qv::Node* buttonPanel = nullptr;
+    qv::ui::Panel* touchBlocker = nullptr;
+    qv::ui::Button* freeHintButton = nullptr;
+    qv::ui::TextBMFont* levelLabel = nullptr;
+    qv::ui::Button* resetButton = nullptr;
+    qv::EventListenerKeyboard* keyListener = nullptr;
+    int hintPrice = 25;
+
+    // What happens when a level cannot be loaded (the level selection once it exists).
+    static constexpr int kBoardTag = 9888;
+
+private:
+    void toggleMenu();
+    void leaveForLevelSelection();
+    void onLevelLoadFailed(const std::string& error);
+    qv::ui::Button* button(const char* name) const;
+};

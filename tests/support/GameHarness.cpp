@@ -1,0 +1,177 @@
+#include "tests/support/GameHarness.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+
+#include "Classes/block/frame/AppDelegate.h"
+#include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/GlobalSchedule.h"
+#include "Classes/block/frame/LoadingScene.h"
+#include "Classes/block/puzzle/GameScene.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventKeyboard.h"
+#include "engine/platform/Calendar.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Random.h"
+#include "engine/render/RenderImageSource.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/UIHelper.h"
+
+#ifndef QV_RESOURCES_DIR
+#error "tests need QV_RESOURCES_DIR"
+#endif
+
+namespace {
+std::atomic<int> g_counter{0};
+
+class HeadlessView : public qv::GLView {
+public:
+    HeadlessView(qv::Size s, std::string name) : size_(s), name_(std::move(name)) {}
+    [[nodiscard]] qv::Size getFrameSize() const override { return size_; }
+    [[nodiscard]] const std::string& getViewName() const override { return name_; }
+
+private:
+    qv::Size size_;
+    std::string name_;
+};
+}  // namespace
+
+GameHarness::GameHarness() : GameHarness(Options{}) {}
+
+GameHarness::GameHarness(const Options& options) : options_(options) {
+    qv::setLogToStderr(false);
+    qv::setLogSink([this](qv::LogLevel, const std::string& line) { logs_.push_back(line); });
+    if (options_.dataDir.empty()) {
+        dataDir_ = std::filesystem::temp_directory_path() /
+                   ("quorvane-test-" + std::to_string(getpid()) + "-" + std::to_string(g_counter++));
+        std::filesystem::remove_all(dataDir_);
+        ownsDataDir_ = !options_.keepDataDir;
+    } else {
+        dataDir_ = options_.dataDir;
+    }
+    std::filesystem::create_directories(dataDir_);
+
+    qv::Director::reset();
+    qv::FileUtils& files = qv::FileUtils::getInstance();
+    files.setResourceRoot(QV_RESOURCES_DIR);
+    files.setSearchPaths({});
+    files.setWritablePath(dataDir_.string());
+    qv::KeyValueStore::getInstance().open(dataDir_.string());
+    qv::RenderImageSource::install();
+    qv::Calendar::getInstance().setFixedDate(options_.date);
+    qv::Random::getInstance().seed(options_.seed);
+    qv::Device::setLanguageOverride(qv::Device::languageFromLocale(options_.language));
+
+    auto rec = std::make_unique<qv::RecordingAudioBackend>();
+    audio_ = rec.get();
+    qv::AudioEngine::getInstance().setBackend(std::move(rec));
+    qv::AudioEngine::getInstance().setPathResolver([](const std::string& p) {
+        auto full = qv::FileUtils::getInstance().fullPathForFilename(p);
+        return full ? *full : p;
+    });
+
+    qv::Size frame = options_.frame;
+    qv::GLView::setFactory([frame](const std::string& name) { return std::make_unique<HeadlessView>(frame, name); });
+    qv::Director::getInstance()->setOpenGLView(std::make_unique<HeadlessView>(frame, "Quorvane"));
+}
+
+GameHarness::~GameHarness() {
+    delete app_;  // stops the global schedule
+    if (GlobalSchedule::m_pSchedule) GlobalSchedule::stop();
+    qv::Director::reset();
+    CommonTool::getInstance()->currGameScene = nullptr;
+    CommonTool::getInstance()->homeLayerHost = nullptr;
+    qv::AudioEngine::getInstance().setBackend(nullptr);
+    qv::KeyValueStore::getInstance().close();
+    qv::Device::clearLanguageOverride();
+    qv::GLView::setFactory(nullptr);
+    qv::setLogSink(nullptr);
+    qv::setLogToStderr(true);
+    if (ownsDataDir_) std::filesystem::remove_all(dataDir_);
+}
+
+void GameHarness::launch() {
+    app_ = new AppDelegate();
+    app_->initGLContextAttrs();
+    app_->applicationDidFinishLaunching();
+}
+
+bool GameHarness::runUntilLoaded(double seconds) {
+    int n = int(std::ceil(seconds / 0.025));
+    for (int i = 0; i < n; ++i) {
+        frames(1);
+        qv::Scene* s = runningScene();
+        bool loading = s && !s->getChildren().empty() && dynamic_cast<LoadingScene*>(s->getChildren()[0]);
+        if (s && !loading && !qv::Director::getInstance()->getNextScene()) return true;
+        usleep(200);  // the loader thread decodes in the background
+    }
+    return false;
+}
+
+GameScene* GameHarness::openLevel(Difficulty mode, int sceneIndex, int level) {
+    AppDelegate::configureEngine();
+    qv::Director::getInstance()->runWithScene(GameScene::createSceneWithHard(mode, sceneIndex, level, ""));
+    frames(1);
+    return gameScene();
+}
+
+void GameHarness::frames(int n) {
+    for (int i = 0; i < n; ++i) qv::Director::getInstance()->mainLoop(0.025f);
+}
+
+void GameHarness::advance(double seconds) { frames(int(std::lround(seconds / 0.025))); }
+
+void GameHarness::down(qv::Vec2 p, int id) { qv::Director::getInstance()->getEventDispatcher()->handleTouchBegan(id, p); }
+void GameHarness::move(qv::Vec2 p, int id) { qv::Director::getInstance()->getEventDispatcher()->handleTouchMoved(id, p); }
+void GameHarness::up(qv::Vec2 p, int id) { qv::Director::getInstance()->getEventDispatcher()->handleTouchEnded(id, p); }
+void GameHarness::cancel(qv::Vec2 p, int id) {
+    qv::Director::getInstance()->getEventDispatcher()->handleTouchCancelled(id, p);
+}
+
+void GameHarness::tap(qv::Vec2 p, int id) {
+    down(p, id);
+    frames(1);
+    up(p, id);
+    frames(1);
+}
+
+void GameHarness::drag(qv::Vec2 from, qv::Vec2 to, double seconds, int id) {
+    down(from, id);
+    frames(1);
+    int steps = std::max(1, int(std::lround(seconds / 0.025)));
+    for (int i = 1; i <= steps; ++i) {
+        float t = float(i) / float(steps);
+        move(from + (to - from) * t, id);
+        frames(1);
+    }
+    up(to, id);
+    frames(1);
+}
+
+void GameHarness::key(qv::KeyCode code) {
+    auto* d = qv::Director::getInstance()->getEventDispatcher();
+    d->handleKey(code, true);
+    d->handleKey(code, false);
+    frames(1);
+}
+
+qv::Scene* GameHarness::runningScene() const { return qv::Director::getInstance()->getRunningScene(); }
+
+GameScene* GameHarness::gameScene() const { return CommonTool::getInstance()->currGameScene; }
+
+qv::Vec2 GameHarness::centreOf(const qv::Node* node) const { return qv::ui::worldCenter(node); }
+
+qv::Size GameHarness::visibleSize() const { return qv::Director::getInstance()->getVisibleSize(); }
+
+bool GameHarness::logged(const std::string& part) const {
+    for (auto& l : logs_)
+        if (l.find(part) != std::string::npos) return true;
+    return false;
+}
