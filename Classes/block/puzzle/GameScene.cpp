@@ -247,8 +247,9 @@ void GameScene::ShowMap() {
 }
 
 // A level that cannot be loaded never builds a board. Until the level selection exists
-// the player is taken to the first level of the scene's mode; when that one fails too,
-// the game ends with the reason in the log.
+// the player is taken to the first level of Easy; when that one fails too, the game ends
+// with the reason in the log. The change happens on the next frame of this screen, so a
+// screen that fails while it is being built is on stage before it is replaced.
 void GameScene::onLevelLoadFailed(const std::string& error) {
     logError("cannot load level: " + error);
     if (Node* old = getChildByTag(kBoardTag)) removeChild(old);
@@ -258,7 +259,8 @@ void GameScene::onLevelLoadFailed(const std::string& error) {
         Director::getInstance()->end();
         return;
     }
-    Director::getInstance()->replaceScene(createSceneWithHard(Easy, 0, 1, modeTitle));
+    scheduleOnce([this](float) { Director::getInstance()->replaceScene(createSceneWithHard(Easy, 0, 1, modeTitle)); },
+                 0.0f, "levelFallback");
 }
 
 void GameScene::update(float) {
