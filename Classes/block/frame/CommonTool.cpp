@@ -1,9 +1,14 @@
 #include "Classes/block/frame/CommonTool.h"
 
 #include "Classes/block/frame/StoredState.h"
+#include "Classes/block/goals/AchievementSystem.h"
 #include "engine/platform/Calendar.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Plist.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 CommonTool* CommonTool::getInstance() {
     static CommonTool* tool = new CommonTool();  // never destroyed, like the screens expect
@@ -76,4 +81,62 @@ std::string CommonTool::getStringByKey(const char* key) const {
     auto it = dict.value().find(key);
     if (it == dict.value().end() || !it->second.isString()) return {};
     return it->second.asString();
+}
+
+// ------------------------------------------------------------------ stars and grades
+
+namespace {
+// T[g]: the total stars that raise grade g to g + 1. The step from 44 to 45 continues the
+// steps of 50 (1690).
+constexpr int kThresholds[45] = {10,  30,  50,  70,  90,  110, 130, 150, 170, 190, 220, 250,
+                                 280, 310, 340, 370, 400, 430, 490, 530, 570, 610, 650, 690,
+                                 730, 770, 810, 850, 890, 940, 990, 1040, 1090, 1140, 1190, 1240,
+                                 1290, 1340, 1390, 1440, 1490, 1540, 1590, 1640, 1690};
+constexpr int kMaxGrade = 45;
+
+struct Unlock {
+    int grade;
+    std::vector<std::pair<int, int>> scenes;  // (mode, scene index)
+};
+const std::vector<Unlock>& unlockTable() {
+    static const std::vector<Unlock> table = {
+        {3, {{0, 1}}},          {5, {{0, 2}}},  {7, {{0, 3}}},          {9, {{0, 4}, {1, 0}}},
+        {12, {{1, 1}}},         {13, {{1, 2}, {2, 0}}},                 {14, {{1, 3}}},
+        {16, {{1, 4}}},         {17, {{2, 1}}}, {20, {{2, 2}}},         {22, {{2, 3}, {3, 0}}},
+        {25, {{2, 4}}},         {30, {{3, 1}}}, {34, {{3, 2}}},         {37, {{3, 3}}},
+        {40, {{3, 4}}},
+    };
+    return table;
+}
+}  // namespace
+
+int CommonTool::gradeThreshold(int grade) {
+    if (grade < 0) return kThresholds[0];
+    if (grade >= kMaxGrade) return kThresholds[kMaxGrade - 1];
+    return kThresholds[grade];
+}
+
+bool CommonTool::getStar(int stars) {
+    AchievementSystem* goals = AchievementSystem::getInstance();
+    goals->addAchievement(GET_STARS_ACHIEVE, stars);
+    goals->addTask(GET_STARS_TASK, stars);
+    int total = state::Star_Number.add(stars);
+    int g = std::min(state::User_Grade.get(), kMaxGrade);
+    if (g >= kMaxGrade || total < kThresholds[g]) return false;
+    g += 1;
+    state::User_Grade.set(g);
+    if (g > 2) goals->addAchievement(LEVEL_UP_ACHIEVE, 1);
+    goals->addTask(LEVEL_UP_TASK, 1);
+    for (const Unlock& u : unlockTable()) {
+        if (u.grade != g) continue;
+        bool newMode = false;
+        for (auto [mode, scene] : u.scenes) {
+            state::sceneLocked(mode, scene).set(false);
+            goals->addAchievement(static_cast<AchievementType>(EASY_SCENE_ACHIEVE + mode), 1);
+            if (scene == 0) newMode = true;
+        }
+        goals->addTask(NEW_SCENE_TASK, 1);
+        if (newMode) goals->addTask(NEW_MODE_TASK, 1);
+    }
+    return true;
 }

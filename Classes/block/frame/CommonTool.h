@@ -31,6 +31,12 @@ public:
     bool isHitsVideoReady();
     bool isCoinVideoReady();
 
+    // Adds earned stars, advances the goals, raises the grade by at most one step and
+    // unlocks the scenes of the new grade; true when the grade rose.
+    bool getStar(int stars);
+    // Total stars that raise grade g to g + 1 (g 0..44).
+    static int gradeThreshold(int grade);
+
     // The text for `key` in the table of the device language: English, German, French or
     // Italian; every other language reads the English table (the pictures of those players
     // are English too). Empty when the table or the key is missing.

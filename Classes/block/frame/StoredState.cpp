@@ -59,6 +59,7 @@ const IntKey hitsVideoTimes{"hitsVideoTimes", 0};
 const IntKey LastCoinVideoDay{"LastCoinVideoDay", 0};
 const IntKey coinVideoTimes{"coinVideoTimes", 0};
 const IntKey LastLoginDay{"LastLoginDay", 0};
+const BoolKey LoginDayRecorded{"LastLoginDayRecorded", false};
 const BoolKey FacebookFirstLogin{"FacebookFirstLogin", true};
 
 const IntKey Spin_Times{"Spin_Times", 0};

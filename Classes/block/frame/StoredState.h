@@ -71,6 +71,8 @@ extern const IntKey hitsVideoTimes;
 extern const IntKey LastCoinVideoDay;
 extern const IntKey coinVideoTimes;
 extern const IntKey LastLoginDay;
+// Set once the tasks were first reset: with it, a stored day 0 means 1 January, not "never".
+extern const BoolKey LoginDayRecorded;
 extern const BoolKey FacebookFirstLogin;
 
 // ---- Global play-time counters, in seconds ----

@@ -6,6 +6,7 @@
 #include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
+#include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/puzzle/LevelLoader.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
@@ -165,7 +166,7 @@ void GameScene::initUi() {
         b->addTouchEventListener(buttonHandler([this] {
             const int price = hintPrice;
             if (!board || state::Coin.get() < price || !board->doPodintOut()) return;
-            // Task progress for hints comes with the goals of a later build.
+            AchievementSystem::getInstance()->addTask(USE_TIPS_TASK, 1);
             SDKUtil::getInstance()->umUserEvent("use", "hint_of_props", 1, price);
             state::Coin.add(-price);
         }));

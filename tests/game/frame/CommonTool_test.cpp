@@ -1,0 +1,126 @@
+// Calendar checks, daily video quotas, star awards with grades and unlocks, texts.
+#include "Classes/block/frame/CommonTool.h"
+
+#include <gtest/gtest.h>
+
+#include "Classes/block/frame/StoredState.h"
+#include "Classes/block/goals/AchievementSystem.h"
+#include "engine/platform/Calendar.h"
+#include "engine/platform/Device.h"
+#include "tests/support/GameHarness.h"
+
+namespace {
+
+CommonTool* tool() { return CommonTool::getInstance(); }
+
+TEST(Calendar, DayNumbersIgnoreLeapDays) {
+    GameHarness::Options o;
+    o.date = "2024-12-31";
+    GameHarness h(o);
+    int lastOfLeapYear = tool()->getDayTime();
+    qv::Calendar::getInstance().setFixedDate("2025-01-01");
+    EXPECT_EQ(tool()->getDayTime(), lastOfLeapYear);
+    EXPECT_EQ(tool()->getcurrTime().tm_yday, 0);
+}
+
+TEST(Calendar, TheDailyCheckInIsReadyOncePerDayOfTheYear) {
+    GameHarness::Options o;
+    o.date = "2026-02-11";  // day of year 41
+    GameHarness h(o);
+    EXPECT_TRUE(tool()->isDailyReady());
+    state::LastDailyDay.set(42);
+    EXPECT_FALSE(tool()->isDailyReady());
+    qv::Calendar::getInstance().setFixedDate("2026-02-12");
+    EXPECT_TRUE(tool()->isDailyReady());
+}
+
+TEST(Calendar, ThreeHintVideosADayThenANewDayResetsTheCount) {
+    GameHarness h;
+    for (int watched = 0; watched < 3; ++watched) {
+        EXPECT_TRUE(tool()->isHitsVideoReady()) << watched;
+        state::hitsVideoTimes.add(1);
+    }
+    EXPECT_FALSE(tool()->isHitsVideoReady());
+    qv::Calendar::getInstance().setFixedDate("2026-03-15");
+    EXPECT_TRUE(tool()->isHitsVideoReady());
+    EXPECT_EQ(state::hitsVideoTimes.get(), 0);
+    // Coin videos have their own quota.
+    state::coinVideoTimes.set(3);
+    state::LastCoinVideoDay.set(tool()->getcurrTime().tm_yday);
+    EXPECT_FALSE(tool()->isCoinVideoReady());
+    EXPECT_TRUE(tool()->isHitsVideoReady());
+}
+
+struct StarCase {
+    int starsBefore;
+    int gradeBefore;
+    int award;
+    bool rose;
+    int gradeAfter;
+};
+
+class StarAward : public ::testing::TestWithParam<StarCase> {};
+
+TEST_P(StarAward, RaisesTheGradeByAtMostOneStep) {
+    GameHarness h;
+    const StarCase& c = GetParam();
+    state::Star_Number.set(c.starsBefore);
+    state::User_Grade.set(c.gradeBefore);
+    EXPECT_EQ(tool()->getStar(c.award), c.rose);
+    EXPECT_EQ(state::User_Grade.get(), c.gradeAfter);
+    EXPECT_EQ(state::Star_Number.get(), c.starsBefore + c.award);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StarAward,
+                         ::testing::Values(StarCase{9, 0, 1, true, 1}, StarCase{0, 0, 40, true, 1},
+                                           StarCase{40, 1, 1, true, 2}, StarCase{1640, 43, 10, true, 44},
+                                           StarCase{1680, 44, 5, false, 44},  // the last step needs 1690
+                                           StarCase{1685, 44, 5, true, 45}, StarCase{5000, 45, 3, false, 45},
+                                           StarCase{5000, 60, 3, false, 60}));  // above 45 is treated as 45
+
+TEST(StarAward, GradesUnlockTheirScenesAndAdvanceTheGoals) {
+    GameHarness h;
+    auto* goals = AchievementSystem::getInstance();
+    state::Star_Number.set(89);
+    state::User_Grade.set(4);
+    EXPECT_TRUE(tool()->getStar(1));  // grade 5
+    EXPECT_FALSE(state::sceneLocked(0, 2).get());
+    EXPECT_TRUE(state::sceneLocked(0, 3).get());
+    EXPECT_EQ(goals->getAchievementInformation(EASY_SCENE_ACHIEVE).progress, 1);
+    EXPECT_EQ(goals->getTaskInformation(NEW_SCENE_TASK).progress, 1);
+    EXPECT_EQ(goals->getTaskInformation(NEW_MODE_TASK).progress, 0);
+    EXPECT_EQ(goals->getAchievementInformation(LEVEL_UP_ACHIEVE).progress, 1);
+    // Grade 9 opens the last Easy scene and the first Normal one: a new mode.
+    state::Star_Number.set(170);
+    state::User_Grade.set(8);
+    EXPECT_TRUE(tool()->getStar(1));
+    EXPECT_FALSE(state::sceneLocked(0, 4).get());
+    EXPECT_FALSE(state::sceneLocked(1, 0).get());
+    EXPECT_EQ(goals->getTaskInformation(NEW_MODE_TASK).progress, 1);
+    EXPECT_EQ(goals->getAchievementInformation(NORMAL_SCENE_ACHIEVE).progress, 1);
+}
+
+struct TextCase {
+    const char* language;
+    bool english;  // the English table is used
+};
+
+class Texts : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(Texts, ComeFromTheDeviceLanguagesTableOrEnglish) {
+    GameHarness::Options o;
+    o.language = GetParam().language;
+    GameHarness h(o);
+    std::string text = tool()->getStringByKey("Grade_Title");
+    ASSERT_FALSE(text.empty());
+    qv::Device::setLanguageOverride(qv::LanguageType::English);
+    std::string english = tool()->getStringByKey("Grade_Title");
+    EXPECT_EQ(text == english, GetParam().english) << text;
+    EXPECT_TRUE(tool()->getStringByKey("no such key").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Texts,
+                         ::testing::Values(TextCase{"en", true}, TextCase{"de", false}, TextCase{"fr", false},
+                                           TextCase{"it", false}, TextCase{"es", true}, TextCase{"zh", true}));
+
+}  // namespace
