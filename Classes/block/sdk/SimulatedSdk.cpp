@@ -1,0 +1,119 @@
+#include "Classes/block/sdk/SimulatedSdk.h"
+
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "Classes/block/sdk/SDKUtil.h"
+#include "Classes/block/sdk/SimulatedVideoOverlay.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+std::string text(const char* s) { return s ? s : ""; }
+
+// Answers come back later, on the engine thread, as the Java side's would.
+void answerLater(int result) {
+    qv::Director::getInstance()->performInEngineThread([result] { SDKUtil::OnGetHasResponse(result, 0); });
+}
+
+nlohmann::json event(const char* call) {
+    using namespace std::chrono;
+    return {{"call", call}, {"ts", duration_cast<seconds>(system_clock::now().time_since_epoch()).count()}};
+}
+}  // namespace
+
+SimulatedSdk::SimulatedSdk(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+
+void SimulatedSdk::showInters(int type) { qv::logf("simulated SDK: interstitial %d", type); }
+void SimulatedSdk::showBanner(int type) { qv::logf("simulated SDK: banner %d", type); }
+void SimulatedSdk::showNative(int type) { qv::logf("simulated SDK: native ad %d", type); }
+bool SimulatedSdk::hasNative(int) { return true; }
+
+bool SimulatedSdk::hasVideo(int) {
+    answerLater(1);
+    return true;
+}
+bool SimulatedSdk::hasInters(int) {
+    answerLater(1);
+    return true;
+}
+
+void SimulatedSdk::showVideo(int) {
+    auto deliver = [] { SDKUtil::OnGetVideoResponse(1, 0); };
+    qv::Director* d = qv::Director::getInstance();
+    qv::Scene* scene = d->getRunningScene();
+    SimulatedVideoOverlay* overlay = scene ? SimulatedVideoOverlay::create(kVideoSeconds, deliver) : nullptr;
+    if (!overlay) {
+        // Nothing to show it on: the video "plays" in no time.
+        d->performInEngineThread(deliver);
+        return;
+    }
+    scene->addChild(overlay, SimulatedVideoOverlay::kZOrder);
+}
+
+void SimulatedSdk::startLevel(const char* level) {
+    auto e = event("startLevel");
+    e["level"] = text(level);
+    append(e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+void SimulatedSdk::finishLevel(const char* level) {
+    auto e = event("finishLevel");
+    e["level"] = text(level);
+    append(e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+void SimulatedSdk::failLevel(const char* level) {
+    auto e = event("failLevel");
+    e["level"] = text(level);
+    append(e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+void SimulatedSdk::umUserEvent(const char* kind, const char* name, int first, int second) {
+    auto e = event("umUserEvent");
+    e["kind"] = text(kind);
+    e["name"] = text(name);
+    e["first"] = first;
+    e["second"] = second;
+    append(e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+void SimulatedSdk::dataPoint(const char* ev, const char* value, const char* extra) {
+    auto e = event("dataPoint");
+    e["event"] = text(ev);
+    e["value"] = text(value);
+    e["extra"] = text(extra);
+    append(e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void SimulatedSdk::facebookLogin() {
+    qv::logInfo("simulated SDK: no Facebook login on the desktop");
+    answerLater(0);
+}
+void SimulatedSdk::facebookShare() {
+    qv::logInfo("simulated SDK: no Facebook share on the desktop");
+    answerLater(0);
+}
+void SimulatedSdk::toRate() { qv::logInfo("simulated SDK: rating page"); }
+
+std::string SimulatedSdk::analyticsPath() const {
+    std::string dir = dataDir_.empty() ? qv::FileUtils::getInstance().getWritablePath() : dataDir_;
+    if (dir.empty()) return {};
+    if (dir.back() != '/') dir.push_back('/');
+    return dir + kAnalyticsFile;
+}
+
+void SimulatedSdk::append(const std::string& jsonLine) {
+    const std::string path = analyticsPath();
+    FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "ab");
+    if (!f) {
+        if (!warned_) qv::logWarning("simulated SDK: cannot append to \"" + path + "\"; analytics are not kept");
+        warned_ = true;
+        return;
+    }
+    warned_ = false;
+    // One write per line, so a line is never split between two events.
+    std::string line = jsonLine + "\n";
+    bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok) qv::logWarning("simulated SDK: writing \"" + path + "\" failed");
+}

@@ -1,0 +1,51 @@
+// The desktop's SDK, so that every video and analytics flow can be tried without a phone:
+//  - availability queries (hasVideo, hasInters, hasNative) answer 1; the asynchronous
+//    answer of hasVideo / hasInters comes on the next frame through SDKUtil's answer path;
+//  - showVideo puts a SimulatedVideoOverlay on top of the running scene; after 2 s of
+//    director time it goes away and the video answer 1 follows through SDKUtil's video path;
+//  - analytics (dataPoint, umUserEvent, level start/finish/fail) are appended, one JSON
+//    object per line, to "analytics.jsonl" in the data directory;
+//  - Facebook through the SDK is not available (login and share answer 0), getValue has
+//    no values (-100), ads are only logged.
+// Owned by SDKInterface. Engine thread only.
+#pragma once
+
+#include <string>
+
+#include "Classes/block/sdk/SdkBackend.h"
+
+class SimulatedSdk : public SdkBackend {
+public:
+    static constexpr const char* kAnalyticsFile = "analytics.jsonl";
+    static constexpr float kVideoSeconds = 2.0f;
+
+    // `dataDir`: where analytics.jsonl goes; empty = the writable directory of
+    // qv::FileUtils at the time of each event.
+    explicit SimulatedSdk(std::string dataDir = {});
+
+    void showInters(int type) override;
+    void showBanner(int type) override;
+    void showNative(int type) override;
+    bool hasNative(int type) override;
+    void showVideo(int type) override;
+    bool hasVideo(int type) override;
+    bool hasInters(int type) override;
+
+    void startLevel(const char* level) override;
+    void finishLevel(const char* level) override;
+    void failLevel(const char* level) override;
+    void umUserEvent(const char* kind, const char* name, int first, int second) override;
+    void dataPoint(const char* event, const char* value, const char* extra) override;
+
+    void facebookLogin() override;
+    void facebookShare() override;
+    void toRate() override;
+
+    // The file analytics go to, or "" when no data directory is known.
+    [[nodiscard]] std::string analyticsPath() const;
+
+private:
+    void append(const std::string& jsonLine);
+    std::string dataDir_;
+    bool warned_ = false;
+};
