@@ -1,5 +1,6 @@
 #include "Classes/block/frame/BaseLayer.h"
 
+#include "Classes/block/sdk/SDKUtil.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
@@ -15,4 +16,9 @@ bool BaseLayer::init() {
     listener->setSwallowTouches(true);
     qv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     return true;
+}
+
+void BaseLayer::onExit() {
+    qv::Layer::onExit();
+    SDKUtil::unregisterTarget(this);
 }

@@ -10,4 +10,6 @@ class BaseLayer : public qv::Layer {
 public:
     ~BaseLayer() override;
     bool init() override;
+    // A screen that leaves the stage withdraws its pending SDK call-backs.
+    void onExit() override;
 };

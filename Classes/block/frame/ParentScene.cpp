@@ -1,5 +1,6 @@
 #include "Classes/block/frame/ParentScene.h"
 
+#include "Classes/block/sdk/SDKUtil.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/Director.h"
 
@@ -17,4 +18,9 @@ void ParentScene::initScene() {
     if (auto* timeline = qv::LayoutReader::createTimeline("CSBs/KuangJia.csb")) root->runAction(timeline);
     // Stretched over the whole visible area, unlike the aspect-keeping fit of pop-ups.
     root->setScale(v.width / 800, v.height / 1280);
+}
+
+void ParentScene::onExit() {
+    qv::Layer::onExit();
+    SDKUtil::unregisterTarget(this);
 }

@@ -6,5 +6,7 @@
 class ParentScene : public qv::Layer {
 public:
     bool init() override;
+    // A screen that leaves the stage withdraws its pending SDK call-backs.
+    void onExit() override;
     void initScene();
 };

@@ -339,7 +339,6 @@ void GameScene::goldLayer() { notYet("scene completion"); }
 
 void GameScene::onExit() {
     ParentScene::onExit();
-    SDKUtil::getInstance()->unregisterTarget(this);
     if (CommonTool::getInstance()->currGameScene == this) CommonTool::getInstance()->currGameScene = nullptr;
 }
 
