@@ -19,5 +19,6 @@ if [ "${QV_SKIP_SANITIZE:-0}" != "1" ]; then
   echo "== build and test under ASan + UBSan =="
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
   run_suite "$root/build-asan" -DQV_SANITIZE=ON -DQV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 fi

@@ -68,11 +68,10 @@ void LoadingScene::loadImage(float) {
         unschedule("loadImage");
         return;
     }
-    // The layer is retained by the call-back so a late load cannot reach a freed screen.
-    retain();
-    qv::TextureCache::getInstance().addImageAsync(imageNames[nextImage_], [this](qv::Texture2D* t) {
-        loadingCallBack(t);
-        release();
+    // A load that completes after the screen has gone finds it gone and does nothing.
+    std::weak_ptr<bool> alive = alive_;
+    qv::TextureCache::getInstance().addImageAsync(imageNames[nextImage_], [this, alive](qv::Texture2D* t) {
+        if (alive.lock()) loadingCallBack(t);
     });
     nextImage_ += 1;
 }

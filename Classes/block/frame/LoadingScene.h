@@ -2,6 +2,8 @@
 // one request a frame, shows the percentage, and hands over when the last load is done.
 #pragma once
 
+#include <memory>
+
 #include "engine/scene/Layer.h"
 
 namespace qv {
@@ -26,6 +28,7 @@ private:
     qv::Label* progressLabel_ = nullptr;  // child
     int nextImage_ = 0;
     int loadedImages_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // watched by pending loads
 };
 
 // The preload list, in request order.
