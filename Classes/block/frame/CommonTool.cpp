@@ -15,19 +15,7 @@ CommonTool* CommonTool::getInstance() {
     return tool;
 }
 
-std::tm CommonTool::getcurrTime() const {
-    qv::DateTime now = qv::Calendar::getInstance().now();
-    std::tm t{};
-    t.tm_year = now.year - 1900;
-    t.tm_mon = now.month - 1;
-    t.tm_mday = now.day;
-    t.tm_hour = now.hour;
-    t.tm_min = now.minute;
-    t.tm_sec = now.second;
-    t.tm_wday = now.weekday;
-    t.tm_yday = now.dayOfYear;
-    return t;
-}
+std::tm CommonTool::getcurrTime() const { return qv::Calendar::getInstance().now().toTm(); }
 
 int CommonTool::getDayTime() const {
     std::tm t = getcurrTime();

@@ -1,9 +1,9 @@
 #include "Classes/block/frame/LoadingScene.h"
 
-#include <cstdio>
 
 #include "Classes/block/frame/AppDelegate.h"
 #include "engine/base/Log.h"
+#include "engine/base/StringFormat.h"
 #include "engine/render/Label.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -22,14 +22,6 @@ const char* const imageNames[19] = {
     "CSBs/09qiandao/queren.png",        "CSBs/09qiandao/shuangbeilqu1.png",
     "CSBs/09qiandao/xuanzheliwu.png",
 };
-
-namespace {
-std::string percentText(int percent) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%d%%", percent);
-    return buf;
-}
-}  // namespace
 
 qv::Scene* LoadingScene::createScene() {
     qv::Scene* scene = qv::Scene::create();
@@ -55,7 +47,7 @@ void LoadingScene::initUi() {
         logo->setPosition(w.width / 2, w.height / 2);
         addChild(logo);
     }
-    progressLabel_ = qv::Label::createWithBMFont("fonts/loading.fnt", percentText(0), qv::TextHAlignment::CENTER);
+    progressLabel_ = qv::Label::createWithBMFont("fonts/loading.fnt", qv::format("%d%%", 0), qv::TextHAlignment::CENTER);
     if (progressLabel_) {
         progressLabel_->setPosition(w.width / 2, 380);
         progressLabel_->setScale(0.6f);
@@ -80,7 +72,7 @@ void LoadingScene::loadingCallBack(qv::Texture2D*) {
     loadedImages_ += 1;
     // The divisor is 20 although 19 pictures load: the screen changes at 95%.
     int percent = loadedImages_ * 100 / 20;
-    if (progressLabel_) progressLabel_->setString(percentText(percent));
+    if (progressLabel_) progressLabel_->setString(qv::format("%d%%", percent));
     if (loadedImages_ == 19) loadComplete();
 }
 

@@ -1,7 +1,7 @@
 #include "Classes/block/frame/StoredState.h"
 
-#include <cstdio>
 
+#include "engine/base/StringFormat.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace state {
@@ -9,16 +9,6 @@ namespace state {
 namespace {
 qv::KeyValueStore& store() { return qv::KeyValueStore::getInstance(); }
 
-std::string fmt2(const char* f, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, a, b);
-    return buf;
-}
-std::string fmt1(const char* f, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, a);
-    return buf;
-}
 }  // namespace
 
 int IntKey::get() const { return store().getIntegerForKey(name_.c_str(), def_); }
@@ -47,9 +37,9 @@ const IntKey Star_Number{"Star_Number", 0};
 const IntKey User_Grade{"User_Grade", 0};
 const IntKey lastHard{"lastHard", -1};
 const IntKey lastScene{"lastScene", -1};
-IntKey sceneProgress(int mode, int scene) { return {fmt2("%d_scene%d", mode, scene), 0}; }
-BoolKey sceneLocked(int mode, int scene) { return {fmt2("Unlock%d_%d", mode, scene), true}; }
-BoolKey sceneMedal(int mode, int scene) { return {fmt2("Gold%d_%d", mode, scene), false}; }
+IntKey sceneProgress(int mode, int scene) { return {qv::format("%d_scene%d", mode, scene), 0}; }
+BoolKey sceneLocked(int mode, int scene) { return {qv::format("Unlock%d_%d", mode, scene), true}; }
+BoolKey sceneMedal(int mode, int scene) { return {qv::format("Gold%d_%d", mode, scene), false}; }
 
 const IntKey LastDailyDay{"LastDailyDay", 0};
 const IntKey LastDrawDay{"LastDrawDay", 0};
@@ -75,8 +65,8 @@ IntKey achievementDegree(const std::string& n) { return {n + "_DEGREE", 0}; }
 const BoolKey firstShouYe{"firstShouYe", true};
 const BoolKey firstqiandao{"firstqiandao", true};
 const BoolKey firstqianchenggongdao{"firstqianchenggongdao", true};
-BoolKey changjingTouchGuard(int mode) { return {fmt1("changjing_yemian_touch_%d", mode), true}; }
-BoolKey guanqiaTouchGuard(int scene) { return {fmt1("guanqia_yemian_touch_%d", scene), true}; }
-BoolKey guanqiaPageGuard(int mode) { return {fmt1("guanqia_yemian_%d", mode), true}; }
+BoolKey changjingTouchGuard(int mode) { return {qv::format("changjing_yemian_touch_%d", mode), true}; }
+BoolKey guanqiaTouchGuard(int scene) { return {qv::format("guanqia_yemian_touch_%d", scene), true}; }
+BoolKey guanqiaPageGuard(int mode) { return {qv::format("guanqia_yemian_%d", mode), true}; }
 
 }  // namespace state

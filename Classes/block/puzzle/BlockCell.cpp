@@ -1,16 +1,7 @@
 #include "Classes/block/puzzle/BlockCell.h"
 
-#include <cstdio>
-
 #include "Classes/block/puzzle/rules/HexGrid.h"
-
-namespace {
-std::string hexColorFrame(int c) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "HexColor%d.png", c);
-    return buf;
-}
-}  // namespace
+#include "engine/base/StringFormat.h"
 
 BlockCell* BlockCell::create(int color, int column, int row) {
     auto* cell = new BlockCell();
@@ -42,7 +33,7 @@ bool BlockCell::init() {
     addChild(overlaySprite, 0);
     overlaySprite->setVisible(false);
 
-    colorSprite = qv::Sprite::createWithSpriteFrameName(hexColorFrame(color));
+    colorSprite = qv::Sprite::createWithSpriteFrameName(qv::format("HexColor%d.png", color));
     if (!colorSprite) return false;
     colorSprite->setPosition(centre);
     addChild(colorSprite, 10);

@@ -1,7 +1,6 @@
 #include "Classes/block/puzzle/BlockGame.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "Classes/block/frame/CommonTool.h"
@@ -14,6 +13,7 @@
 #include "Classes/block/puzzle/rules/GridGeometry.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/StringFormat.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
@@ -36,12 +36,6 @@ constexpr float kSnapDistance = 80;
 constexpr float kReturnTime = 0.2f;
 constexpr int kShadowTagBase = 18000;
 constexpr int kPieceTagBase = 500;
-
-std::string hexColorFrame(int c) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "HexColor%d.png", c);
-    return buf;
-}
 
 template <class F>
 void forEachCell(F&& f) {
@@ -341,7 +335,7 @@ void BlockGame::onTouchesMoved(Touch* touch, Event*) {
         });
     }
     if (canPlace) {
-        std::string frame = hexColorFrame(currentBox->color);
+        std::string frame = qv::format("HexColor%d.png", currentBox->color);
         forEachCell([&](BlockCell* b) {
             if (b->selected) b->showAlphaWithName(frame);
             else if (!b->filled) b->hideAlphaSprite();
@@ -355,7 +349,7 @@ void BlockGame::onTouchesEnded(Touch*, Event*) {
     BlockBox* box = currentBox;
     if (canPlace) {
         bool allFilled = true;
-        std::string frame = hexColorFrame(box->color);
+        std::string frame = qv::format("HexColor%d.png", box->color);
         forEachCell([&](BlockCell* b) {
             if (b->selected) {
                 b->showAlphaWithName(frame);
@@ -446,7 +440,7 @@ void BlockGame::reTry() {
 }
 
 void BlockGame::fillSolutionCells(int colour) {
-    std::string frame = hexColorFrame(colour);
+    std::string frame = qv::format("HexColor%d.png", colour);
     forEachCell([&](BlockCell* b) {
         if (b->fixed || b->color != colour) return;
         b->showAlphaWithName(frame);

@@ -1,6 +1,5 @@
 #include "Classes/block/puzzle/GameScene.h"
 
-#include <cstdio>
 
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/GlobalSchedule.h"
@@ -11,6 +10,7 @@
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/base/StringFormat.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/layout/ActionTimeline.h"
@@ -28,21 +28,6 @@ using namespace qv;
 using qv::ui::Button;
 
 namespace {
-std::string fmt(const char* f, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, a);
-    return buf;
-}
-std::string fmt2(const char* f, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, a, b);
-    return buf;
-}
-std::string fmt3(const char* f, int a, int b, int c) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, a, b, c);
-    return buf;
-}
 // Pop-ups that later screens bring; until they exist their openers say so and open nothing.
 void notYet(const char* popup) { logInfo(std::string("GameScene: the ") + popup + " pop-up is not part of this build"); }
 }  // namespace
@@ -118,12 +103,12 @@ void GameScene::initUi() {
     }
     if (language != 0) {
         if (Button* b = button("Button_7_1")) {
-            b->loadTextureNormal(fmt("picLaguages/%d/tip25.png", language));
-            b->loadTexturePressed(fmt("picLaguages/%d/tip25.png", language));
+            b->loadTextureNormal(qv::format("picLaguages/%d/tip25.png", language));
+            b->loadTexturePressed(qv::format("picLaguages/%d/tip25.png", language));
         }
         if (Button* b = button("Button_7_0")) {
-            b->loadTextureNormal(fmt("picLaguages/%d/next.png", language));
-            b->loadTexturePressed(fmt("picLaguages/%d/next.png", language));
+            b->loadTextureNormal(qv::format("picLaguages/%d/next.png", language));
+            b->loadTexturePressed(qv::format("picLaguages/%d/next.png", language));
         }
     }
 
@@ -156,7 +141,7 @@ void GameScene::initUi() {
     hintPrice = 25;
     if (GlobalSchedule::getSaleTimes() <= 3599) {
         if (Button* b = button("Button_7_1")) {
-            std::string pic = language != 0 ? fmt("picLaguages/%d/tip12.png", language) : "thishibanjia.png";
+            std::string pic = language != 0 ? qv::format("picLaguages/%d/tip12.png", language) : "thishibanjia.png";
             b->loadTextureNormal(pic);
             b->loadTexturePressed(pic);
         }
@@ -175,7 +160,7 @@ void GameScene::initUi() {
         if (Node* coins = topPanel->getChildByName("jingbi")) {
             coins->setPositionY(v.height - 90 - (v.height - 1280) / 2);
             coinLabel = dynamic_cast<ui::TextBMFont*>(coins->getChildByName("BitmapFontLabel_1_0"));
-            if (coinLabel) coinLabel->setString(fmt("%d", state::Coin.get()));
+            if (coinLabel) coinLabel->setString(qv::format("%d", state::Coin.get()));
         }
     }
 
@@ -190,9 +175,9 @@ void GameScene::initUi() {
     state::lastScene.set(sceneIndex);
     scheduleUpdate();
 
-    freeHintButton = Button::create(fmt("picLaguages/%d/freeTishi.png", language),
-                                    fmt("picLaguages/%d/freeTishi.png", language),
-                                    fmt("picLaguages/%d/freeTishi2.png", language));
+    freeHintButton = Button::create(qv::format("picLaguages/%d/freeTishi.png", language),
+                                    qv::format("picLaguages/%d/freeTishi.png", language),
+                                    qv::format("picLaguages/%d/freeTishi2.png", language));
     if (freeHintButton) {
         freeHintButton->setAnchorPoint({0, 0.5f});
         freeHintButton->setPosition(0, v.height - 300);
@@ -220,13 +205,13 @@ void GameScene::initUi() {
 
 void GameScene::ShowMap() {
     SDKUtil::getInstance()->dataPoint(
-        "guanqiandadian", fmt("%d", state::firstDay.get() - CommonTool::getInstance()->getDayTime() + 1).c_str(),
-        fmt3("%d-%d-%d", difficulty + 1, sceneIndex + 1, levelNumber).c_str());
+        "guanqiandadian", qv::format("%d", state::firstDay.get() - CommonTool::getInstance()->getDayTime() + 1).c_str(),
+        qv::format("%d-%d-%d", difficulty + 1, sceneIndex + 1, levelNumber).c_str());
     if (touchBlocker) touchBlocker->setVisible(false);
     if (buttonPanel) buttonPanel->setVisible(true);
     if (resetButton) resetButton->setVisible(true);
     if (freeHintButton) freeHintButton->setVisible(true);
-    if (levelLabel) levelLabel->setString(fmt2("%d-%d", sceneIndex + 1, levelNumber));
+    if (levelLabel) levelLabel->setString(qv::format("%d-%d", sceneIndex + 1, levelNumber));
 
     LevelLoadResult loaded = loadLevel(difficulty, sceneIndex, levelNumber);
     if (!loaded.level) {
@@ -265,7 +250,7 @@ void GameScene::onLevelLoadFailed(const std::string& error) {
 }
 
 void GameScene::update(float) {
-    if (coinLabel) coinLabel->setString(fmt("%d", state::Coin.get()));
+    if (coinLabel) coinLabel->setString(qv::format("%d", state::Coin.get()));
 }
 
 // ------------------------------------------------------------------ controls

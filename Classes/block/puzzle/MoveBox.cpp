@@ -1,15 +1,13 @@
 #include "Classes/block/puzzle/MoveBox.h"
 
-#include <cstdio>
+#include "engine/base/StringFormat.h"
 
 MoveBox* MoveBox::create(int color, int column, int row) {
     auto* box = new MoveBox();
     box->color = color;
     box->column = column;
     box->row = row;
-    char frame[32];
-    std::snprintf(frame, sizeof frame, "HexColor%d.png", color);
-    if (box->initWithSpriteFrameName(frame)) {
+    if (box->initWithSpriteFrameName(qv::format("HexColor%d.png", color))) {
         box->autorelease();
         return box;
     }
