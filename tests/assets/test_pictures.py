@@ -34,6 +34,7 @@ REQUIRED = {
     "MARROWICK.png": (800, 1280),          # scaled by visible size / 800 x 1280
     "xiaoyuanshudiban.png": (780, 408),    # drawn at 408 / height = 1, centred under the tray
     "guochang.png": None,                  # checked below: scaled by width / 50
+    "loading_video.png": (120, 120),       # the video loading overlay's spinner, drawn unscaled
     "backButton.png": None,
     "thishibanjia.png": None,
     "GameHex.png": None,
@@ -170,6 +171,25 @@ class PicturePaths(ResourceTest):
 
     def test_frame_background_is_full_design_size(self):
         self.assertEqual(png_size(os.path.join(RES, "CSBs/KuangJia/bg.png")), (800, 1280))
+
+
+class VideoSpinner(ResourceTest):
+    """loading_video.png turns about its middle on a black dim (100 of 255) while a video starts."""
+
+    def test_spinner_shows_its_turn_and_stays_inside_its_frame(self):
+        w, h, rows = png_rgba(os.path.join(RES, "loading_video.png"))
+        alpha = [[rows[y][x * 4 + 3] / 255.0 for x in range(w)] for y in range(h)]
+        border = [alpha[y][x] for y in range(h) for x in range(w) if x in (0, w - 1) or y in (0, h - 1)]
+        self.assertEqual(max(border), 0.0, "the edge must stay clear, or the turning square shows")
+        self.assertGreater(max(max(r) for r in alpha), 0.99, "nothing opaque to see")
+        # A picture that looks the same a quarter turn on would seem to stand still.
+        total = sum(map(sum, alpha))
+        moved = sum(abs(alpha[y][x] - alpha[w - 1 - x][y]) for y in range(h) for x in range(w))
+        self.assertGreater(moved / total, 0.2, "looks the same after a quarter turn")
+        # Light enough to read on the dimmed screen.
+        lit = [(0.2126 * r[x * 4] + 0.7152 * r[x * 4 + 1] + 0.0722 * r[x * 4 + 2]) / 255.0
+               for y, r in enumerate(rows) for x in range(w) if alpha[y][x] > 0.9]
+        self.assertGreater(sum(lit) / len(lit), 0.5, "too dark for the black dim")
 
 
 class HexAtlas(ResourceTest):
