@@ -1,0 +1,91 @@
+// The desktop host of the game: sets the engine up from the command line (resources, data
+// folder, stored values, language, date, seed, SDK mode, audio), opens a window or an
+// off-screen picture, starts the application object (or the widget demo), and runs the
+// frame loop with the window's input or a player script. One instance per process; it
+// owns the window, the renderer and the application object, and tears them down in order.
+//
+// Checklist
+//   [x] window "Quorvane", 800 x 1280 scaled to fit the screen, or --size WxH (not resizable)
+//   [x] mouse = touch id 0; touch-screen fingers = ids 1, 2, ... (the mouse events SDL makes
+//       from touches are ignored, so a finger is never delivered twice)
+//   [x] Escape, Backspace and the Android back key = the back key (key repeats ignored)
+//   [x] minimise / restore = the app's background / foreground call-ins (touches cancelled)
+//   [x] frame loop: real elapsed time clamped to 0.1 s, paced at the director's interval;
+//       --fast: exactly one interval per frame, no sleeping; headless: one interval per
+//       frame, paced in real time unless --fast
+//   [x] headless: software renderer off screen at the window size, silent audio, no display
+//   [x] script driver (ScriptPlayer), screenshots of the running scene at the window size
+//   [x] layout preview (--preview), widget demo (--demo)
+//   [x] no display: one line naming --headless, exit status 1
+//   [ ] window resizing and high-DPI drawables (the window keeps its size; pixels = points)
+//   [ ] more than the back key: other keys are not delivered to the game
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "desktop/Options.h"
+#include "desktop/Script.h"
+#include "engine/base/Types.h"
+
+struct SDL_Window;
+union SDL_Event;
+class AppDelegate;
+
+namespace qv {
+class SdlRenderer;
+}
+
+namespace qv::desktop {
+
+class ScriptPlayer;
+
+class DesktopHost {
+public:
+    // `programPath` is the running executable, to find ../Resources beside it.
+    DesktopHost(Options options, std::string programPath);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Runs to the end; the process's exit status (0 done, 1 could not run, 2 bad input).
+    int run();
+
+    // The window size chosen for a screen of screenW × screenH pixels: two thirds of its
+    // height in the design's 800 : 1280 shape, kept inside usableW × usableH.
+    static Size fitWindow(int screenW, int screenH, int usableW, int usableH);
+
+private:
+    int runPreview();
+    int openDisplay();
+    int setUpGame();
+    int loop();
+    void shutdown();
+    bool pumpEvents();
+    void handleEvent(const SDL_Event& e);
+    void enterBackground();
+    void enterForeground();
+    bool takeShot(const std::string& path);
+    [[nodiscard]] Vec2 pixelToDesign(float x, float y) const;
+
+    Options options_;
+    std::string programPath_;
+    std::string resourcesDir_;
+    std::string dataDir_;
+    int width_ = 0, height_ = 0;  // pixels
+    bool sdlVideo_ = false;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<AppDelegate> app_;
+    std::optional<Script> script_;  // read and checked, until the player takes it
+    std::unique_ptr<ScriptPlayer> player_;
+    bool quit_ = false;
+    bool inBackground_ = false;
+    bool mouseDown_ = false;
+    std::unordered_map<long long, int> fingers_;  // SDL finger id -> touch id
+    int nextFingerId_ = 1;
+};
+
+}  // namespace qv::desktop

@@ -1,0 +1,162 @@
+#include "desktop/Script.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "desktop/Options.h"
+
+namespace qv::desktop {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+std::string trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+// The line without its comment: '#' at the start or after a blank begins one.
+std::string_view stripComment(std::string_view s) {
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(s[i - 1])))) return s.substr(0, i);
+    return s;
+}
+
+std::vector<std::string> words(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+bool endsWithPng(const std::string& p) {
+    if (p.size() < 5) return false;
+    std::string ext = p.substr(p.size() - 4);
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
+
+const char* const kCommandList = "tap, down, move, up, drag, key back, wait, shot, quit";
+
+}  // namespace
+
+Result<Script> Script::parse(std::string_view text, const std::string& name) {
+    Script script;
+    script.name_ = name;
+    bool fingerDown = false;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos) nl = text.size();
+        std::string_view raw = text.substr(pos, nl - pos);
+        pos = nl + 1;
+        ++lineNo;
+        const std::string line = trim(stripComment(raw));
+        if (line.empty()) {
+            if (nl == text.size()) break;
+            continue;
+        }
+        auto fail = [&](const std::string& msg) {
+            return Result<Script>::failure(name + ":" + std::to_string(lineNo) + ": " + msg + "  [" + trim(raw) +
+                                           "]");
+        };
+        const std::vector<std::string> w = words(line);
+        const std::string& cmd = w[0];
+        ScriptCommand c;
+        c.line = lineNo;
+
+        // Reads `count` numbers after the command word into `out`.
+        auto numbers = [&](size_t count, const char* shape, std::vector<double>& out) -> std::string {
+            if (w.size() - 1 != count)
+                return "'" + cmd + "' needs " + shape + " (" + std::to_string(count) + " numbers), got " +
+                       std::to_string(w.size() - 1);
+            for (size_t i = 1; i < w.size(); ++i) {
+                std::optional<double> v = parseNumber(w[i]);
+                if (!v) return "'" + w[i] + "' is not a number (write 12, -3 or 0.5)";
+                out.push_back(*v);
+            }
+            return "";
+        };
+
+        std::vector<double> n;
+        if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
+            if (std::string e = numbers(2, "X Y", n); !e.empty()) return fail(e);
+            c.kind = cmd == "tap" ? Kind::Tap : cmd == "down" ? Kind::Down : cmd == "move" ? Kind::Move : Kind::Up;
+            c.from = Vec2(float(n[0]), float(n[1]));
+            if ((c.kind == Kind::Tap || c.kind == Kind::Down) && fingerDown)
+                return fail("'" + cmd + "' while the finger is still down (lift it with up X Y first)");
+            if ((c.kind == Kind::Move || c.kind == Kind::Up) && !fingerDown)
+                return fail("'" + cmd + "' but no finger is down (put it down with down X Y first)");
+            if (c.kind == Kind::Down) fingerDown = true;
+            if (c.kind == Kind::Up) fingerDown = false;
+        } else if (cmd == "drag") {
+            if (std::string e = numbers(5, "X1 Y1 X2 Y2 SECONDS", n); !e.empty()) return fail(e);
+            if (n[4] < 0) return fail("a drag cannot last a negative time");
+            if (fingerDown) return fail("'drag' while the finger is still down (lift it with up X Y first)");
+            c.kind = Kind::Drag;
+            c.from = Vec2(float(n[0]), float(n[1]));
+            c.to = Vec2(float(n[2]), float(n[3]));
+            c.seconds = n[4];
+        } else if (cmd == "key") {
+            if (w.size() != 2 || w[1] != "back") return fail("'key' knows one key: write 'key back'");
+            c.kind = Kind::KeyBack;
+        } else if (cmd == "wait") {
+            if (std::string e = numbers(1, "SECONDS", n); !e.empty()) return fail(e);
+            if (n[0] < 0) return fail("cannot wait a negative time");
+            if (n[0] > 24 * 3600) return fail("waits are limited to a day (86400 seconds)");
+            c.kind = Kind::Wait;
+            c.seconds = n[0];
+        } else if (cmd == "shot") {
+            const std::string path = trim(std::string_view(line).substr(cmd.size()));
+            if (path.empty()) return fail("'shot' needs a file name, e.g. shot board.png");
+            if (!endsWithPng(path)) return fail("'shot' writes PNG pictures: the file name must end in .png");
+            c.kind = Kind::Shot;
+            c.path = path;
+        } else if (cmd == "quit") {
+            if (w.size() != 1) return fail("'quit' takes nothing after it");
+            c.kind = Kind::Quit;
+        } else {
+            return fail("unknown command '" + cmd + "' (commands: " + kCommandList + ")");
+        }
+        script.commands_.push_back(std::move(c));
+        if (nl == text.size()) break;
+    }
+    return script;
+}
+
+Result<Script> Script::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Result<Script>::failure(path + ": cannot read the script file");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return Result<Script>::failure(path + ": cannot read the script file");
+    return parse(ss.str(), path);
+}
+
+std::string Script::checkInside(Size visible) const {
+    auto inside = [&](Vec2 p) { return p.x >= 0 && p.x <= visible.width && p.y >= 0 && p.y <= visible.height; };
+    for (const ScriptCommand& c : commands_) {
+        bool touches = c.kind == Kind::Tap || c.kind == Kind::Down || c.kind == Kind::Move || c.kind == Kind::Up ||
+                       c.kind == Kind::Drag;
+        if (!touches) continue;
+        Vec2 bad;
+        if (!inside(c.from)) bad = c.from;
+        else if (c.kind == Kind::Drag && !inside(c.to)) bad = c.to;
+        else continue;
+        char buf[160];
+        std::snprintf(buf, sizeof buf,
+                      "point (%g, %g) lies outside the visible area (0..%g x 0..%g design units, origin bottom left)",
+                      double(bad.x), double(bad.y), double(visible.width), std::floor(double(visible.height) * 100) / 100);
+        return name_ + ":" + std::to_string(c.line) + ": " + buf;
+    }
+    return "";
+}
+
+}  // namespace qv::desktop
