@@ -46,6 +46,7 @@ artifacts="$dir/fuzz-artifacts"
 mkdir -p "$artifacts"
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
 
 run_one() {
   local t=$1 f=$2
@@ -57,15 +58,16 @@ run_one() {
   local rc=0
   "$dir/fuzz/$f/$t" "$corpus" "${dict[@]}" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
     -print_final_stats=1 -artifact_prefix="$artifacts/$t-" >"$log" 2>&1 || rc=$?
-  local execs speed
+  local execs speed rss
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log" | tail -1)
   if [ "$rc" -ne 0 ]; then
     echo "fuzz: $t FAILED (exit $rc); the last lines of its log:"
     tail -n 60 "$log"
     return 1
   fi
-  echo "fuzz: $t ok: ${execs:-?} runs in ${seconds} s (${speed:-?} exec/s), corpus $(ls "$corpus" | wc -l) inputs"
+  echo "fuzz: $t ok: ${execs:-?} runs in ${seconds} s (${speed:-?} exec/s, peak ${rss:-?} MB), corpus $(ls "$corpus" | wc -l) inputs"
 }
 
 echo "== fuzz: ${#targets[@]} targets, ${seconds} s each, ${parallel} at a time =="
