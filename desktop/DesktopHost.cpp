@@ -395,11 +395,10 @@ int DesktopHost::loop() {
         }
         last = now;
         director->mainLoop(float(dt));
-        // SEAM (texture loader): a --fast clock would outrun the loader thread, and how many
-        // frames a load takes would then depend on the machine. While loads are pending the
-        // frames are paced in real time, as on a phone; an engine call that waits for the
-        // loader's decodes would make this exact.
-        const bool pace = !options_.fast || TextureCache::getInstance().getPendingAsyncCount() > 0;
+        // With a fixed frame clock, wait for the loader's decodes between frames, so a load
+        // takes the same number of frames on every machine.
+        if (options_.fast) TextureCache::getInstance().waitForDecodes(5.0);
+        const bool pace = !options_.fast;
         if (!pace) {
             next = Clock::now();
         } else {

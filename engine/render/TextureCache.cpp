@@ -100,11 +100,22 @@ void TextureCache::loaderLoop() {
             if (stopping_) return;
             job = std::move(requests_.front());
             requests_.pop_front();
+            decoding_ = true;
         }
         job.image = decodeImageFile(job.key);
-        std::lock_guard<std::mutex> lock(mutex_);
-        done_.push_back(std::move(job));
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_.push_back(std::move(job));
+            decoding_ = false;
+        }
+        idle_.notify_all();
     }
+}
+
+bool TextureCache::waitForDecodes(double timeoutSeconds) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return idle_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                          [this] { return requests_.empty() && !decoding_; });
 }
 
 // The hand-back runs as a director task at the start of each frame while call-backs are

@@ -58,6 +58,11 @@ public:
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
     [[nodiscard]] size_t getTextureCount() const { return textures_.size(); }
+    // Blocks until the loader thread has decoded every request made so far (their call-backs
+    // still run at the next frame), or the time runs out; false on time-out. Hosts with a
+    // fixed frame clock call it between frames, so a load takes the same number of frames
+    // on every machine.
+    bool waitForDecodes(double timeoutSeconds);
     // Requests whose call-back has not run yet.
     [[nodiscard]] size_t getPendingAsyncCount() const { return pendingCallbacks_; }
 
@@ -89,6 +94,8 @@ private:
     // Shared with the loader thread.
     std::mutex mutex_;
     std::condition_variable cv_;
+    std::condition_variable idle_;  // signalled when a decode finishes
+    bool decoding_ = false;
     std::deque<Job> requests_;
     std::deque<Job> done_;
     bool stopping_ = false;

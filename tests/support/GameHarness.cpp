@@ -18,6 +18,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
 #include "engine/render/RenderImageSource.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
@@ -110,7 +111,6 @@ bool GameHarness::runUntilLoaded(double seconds) {
         qv::Scene* s = runningScene();
         bool loading = s && !s->getChildren().empty() && dynamic_cast<LoadingScene*>(s->getChildren()[0]);
         if (s && !loading && !qv::Director::getInstance()->getNextScene()) return true;
-        usleep(200);  // the loader thread decodes in the background
     }
     return false;
 }
@@ -122,8 +122,13 @@ GameScene* GameHarness::openLevel(Difficulty mode, int sceneIndex, int level) {
     return gameScene();
 }
 
+// Between frames the harness waits for the texture loader, as the desktop's --fast clock
+// does, so a load always takes the same number of frames.
 void GameHarness::frames(int n) {
-    for (int i = 0; i < n; ++i) qv::Director::getInstance()->mainLoop(0.025f);
+    for (int i = 0; i < n; ++i) {
+        qv::Director::getInstance()->mainLoop(0.025f);
+        qv::TextureCache::getInstance().waitForDecodes(5.0);
+    }
 }
 
 void GameHarness::advance(double seconds) { frames(int(std::lround(seconds / 0.025))); }

@@ -96,11 +96,15 @@ TEST(LoadingScreen, CountsInStepsOfFiveAndHandsOverAtNinetyFive) {
     EXPECT_EQ(label->getString(), "0%");
     qv::RefPtr<qv::Label> keep(label);  // to read its last text after the screen has gone
     std::vector<std::string> seen;
-    for (int i = 0; i < 2000 && h.runningScene() == s; ++i) {
+    int frames = 0;
+    for (; frames < 200 && h.runningScene() == s; ++frames) {
         if (seen.empty() || seen.back() != label->getString()) seen.push_back(label->getString());
         h.frames(1);
-        usleep(100);
     }
+    // One request a frame, each handed back at the start of the frame after it: the last
+    // of the nineteen comes back nineteen frames after the first request, and the next
+    // screen takes over in that same frame.
+    EXPECT_EQ(frames, 19);
     ASSERT_NE(h.runningScene(), s) << "the loading screen never handed over";
     seen.push_back(label->getString());
     EXPECT_EQ(seen.front(), "0%");
