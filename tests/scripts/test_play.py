@@ -1,0 +1,74 @@
+"""End-to-end runs of the quorvane program, headless, with committed scripts: Easy 1-1
+played to completion by drags, and the game screen's controls with the simulated SDK."""
+import json
+import os
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import unittest
+
+QUORVANE = os.environ["QV_QUORVANE"]
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "play-easy-1-1.txt")
+
+
+def day_number(year, day_of_year):
+    # The game's day number: (years since 1900) * 365 + day of year, leap days not counted.
+    return (year - 1900) * 365 + day_of_year
+
+
+class PlayEasyOneOne(unittest.TestCase):
+    def test_the_script_completes_the_level_and_the_store_shows_a_first_launch(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            data = os.path.join(tmp, "data")
+            run = subprocess.run(
+                [QUORVANE, "--headless", "--fast", "--data-dir", data, "--date", "2026-03-14",
+                 "--lang", "en", "--sdk", "none", "--script", SCRIPT],
+                cwd=tmp, capture_output=True, text=True, timeout=120)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            # The last piece completes the level: two seconds later the victory screen is asked for.
+            self.assertIn("victory", run.stderr)
+            for shot in ("easy-1-1-start.png", "easy-1-1-flying.png"):
+                with open(os.path.join(tmp, shot), "rb") as f:
+                    self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n", shot)
+            db = sqlite3.connect(os.path.join(data, "settings.db"))
+            kv = dict(db.execute("SELECT key, value FROM kv"))
+            db.close()
+            self.assertEqual(kv.get("firstTime"), 0)
+            self.assertEqual(kv.get("NewUser"), 1)
+            self.assertEqual(kv.get("firstDay"), day_number(2026, 72))
+            self.assertEqual(kv.get("Language"), 1)
+            self.assertEqual(kv.get("lastHard"), 0)
+            self.assertEqual(kv.get("lastScene"), 0)
+
+
+class GameScreenControls(unittest.TestCase):
+    def test_paid_and_free_hints_menu_skip_and_back_key_with_the_simulated_sdk(self):
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "play-controls.txt")
+        with tempfile.TemporaryDirectory() as tmp:
+            data = os.path.join(tmp, "data")
+            run = subprocess.run(
+                [QUORVANE, "--headless", "--fast", "--size", "800x1280", "--data-dir", data,
+                 "--date", "2026-03-14", "--lang", "en", "--sdk", "simulated", "--set", "Coin=500",
+                 "--level", "Easy", "1", "3", "--script", script],
+                cwd=tmp, capture_output=True, text=True, timeout=120)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            db = sqlite3.connect(os.path.join(data, "settings.db"))
+            kv = dict(db.execute("SELECT key, value FROM kv"))
+            db.close()
+            # 25 for the paid hint, 50 for the skip; the videos are free, three a day.
+            self.assertEqual(kv.get("Coin"), 425)
+            self.assertEqual(kv.get("hitsVideoTimes"), 3)
+            self.assertEqual(kv.get("USE_TIPS_TASK"), 1)
+            with open(os.path.join(data, "analytics.jsonl")) as f:
+                events = [json.loads(line) for line in f if line.strip()]
+            starts = [e for e in events if e.get("event") == "guanqiandadian"]
+            # One at the start of 1-3, one at the level the back key leads to.
+            self.assertEqual([e["extra"] for e in starts], ["1-1-3", "1-1-1"])
+            hints = [e for e in events if e.get("name") == "look_video_get_hint"]
+            self.assertEqual(len(hints), 3)
+            self.assertTrue(any(e.get("name") == "pass_through" and e.get("second") == 50 for e in events))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]])
