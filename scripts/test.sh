@@ -22,3 +22,7 @@ if [ "${QV_SKIP_SANITIZE:-0}" != "1" ]; then
   export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
   run_suite "$root/build-asan" -DQV_SANITIZE=ON -DQV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 fi
+if [ "${CI:-}" = "true" ] || [ "${QV_FUZZ:-0}" = "1" ]; then
+  echo "== fuzz the parsers (bounded time) =="
+  "$root/scripts/fuzz.sh" "$root/build-fuzz"
+fi

@@ -24,6 +24,7 @@ class SkeletalAnimationNode : public Node {
 public:
     // Null (and a log line) when `name` is not registered.
     static SkeletalAnimationNode* create(const std::string& name);
+    using Node::init;
     bool init(const std::string& name);
     ~SkeletalAnimationNode() override;
 

@@ -38,16 +38,30 @@ Result<Image> fromSurface(SDL_Surface* loaded, const std::string& what) {
 
 }  // namespace
 
+namespace {
+// The game's pictures are PNG, and JPEG for downloaded profile pictures. Anything else is
+// refused before a decoder sees it, so a broken or hostile file never reaches the other
+// decoders of the image library.
+Result<Image> decodeKnownFormat(SDL_RWops* rw, const std::string& what) {
+    if (!rw) return Result<Image>::failure(what + ": cannot be opened");
+    const char* type = IMG_isPNG(rw) ? "PNG" : IMG_isJPG(rw) ? "JPG" : nullptr;
+    if (!type) {
+        SDL_RWclose(rw);
+        return Result<Image>::failure(what + ": not a PNG or JPEG picture");
+    }
+    return fromSurface(IMG_LoadTyped_RW(rw, 1, type), what);
+}
+}  // namespace
+
 Result<Image> decodeImageFile(const std::string& path) {
     initCodecsOnce();
-    return fromSurface(IMG_Load(path.c_str()), "'" + path + "'");
+    return decodeKnownFormat(SDL_RWFromFile(path.c_str(), "rb"), "'" + path + "'");
 }
 
 Result<Image> decodeImageData(const uint8_t* data, size_t size) {
     initCodecsOnce();
     if (!data || size == 0) return Result<Image>::failure("empty image data");
-    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
-    return fromSurface(IMG_Load_RW(rw, 1), "image data");
+    return decodeKnownFormat(SDL_RWFromConstMem(data, int(size)), "image data");
 }
 
 bool savePNG(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
