@@ -52,8 +52,8 @@ bool expectLoads(const rules::LevelFileResult& board, const rules::LevelFileResu
     if (!board.ok() || !tray.ok()) return false;
     const rules::LevelElement* b = board.file->find(level);
     const rules::LevelElement* t = tray.file->find(level);
-    return b && t && rules::formatFaults(*b, rules::ElementKind::Board).empty() &&
-           rules::formatFaults(*t, rules::ElementKind::Tray).empty();
+    return b && t && rules::loadFaults(*b, rules::ElementKind::Board).empty() &&
+           rules::loadFaults(*t, rules::ElementKind::Tray).empty();
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ bool CommonTool::getStar(int stars) {
     goals->addAchievement(GET_STARS_ACHIEVE, stars);
     goals->addTask(GET_STARS_TASK, stars);
     int total = state::Star_Number.add(stars);
-    int g = std::min(state::User_Grade.get(), kMaxGrade);
+    // A stored grade outside 0..45 (a broken store) is read as the nearest valid one.
+    int g = std::clamp(state::User_Grade.get(), 0, kMaxGrade);
     if (g >= kMaxGrade || total < kThresholds[g]) return false;
     g += 1;
     state::User_Grade.set(g);

@@ -51,6 +51,7 @@ void GlobalSchedule::start(float interval, float delay) {
     // Two instances must never tick together: a second start reports the assertion and
     // keeps the running one.
     if (m_pSchedule) {
+        qv::logInfo("GlobalSchedule()");
         reportAssertion("已定义，不能重复定义");
         return;
     }

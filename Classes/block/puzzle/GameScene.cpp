@@ -115,18 +115,19 @@ void GameScene::initUi() {
     auto closing = [this] { return popupClosing; };
     if (Button* b = button("Button_7"))
         b->addTouchEventListener(guardedButtonHandler(closing, GuardStyle::Silent, [this] { toggleMenu(); }));
+    // These two also do nothing at all while their own pop-up is open.
     if (Button* b = button("Button_7_4"))
-        b->addTouchEventListener(guardedButtonHandler(closing, GuardStyle::Silent, [this] {
-            if (getChildByTag(4)) return;
-            removeLayer();
-            notYet("more games");
-        }));
+        b->addTouchEventListener(guardedButtonHandler([this] { return popupClosing || getChildByTag(4); },
+                                                      GuardStyle::Silent, [this] {
+                                                          removeLayer();
+                                                          notYet("more games");
+                                                      }));
     if (Button* b = button("Button_7_5"))
-        b->addTouchEventListener(guardedButtonHandler(closing, GuardStyle::Silent, [this] {
-            if (getChildByTag(5)) return;
-            removeLayer();
-            notYet("settings");
-        }));
+        b->addTouchEventListener(guardedButtonHandler([this] { return popupClosing || getChildByTag(5); },
+                                                      GuardStyle::Silent, [this] {
+                                                          removeLayer();
+                                                          notYet("settings");
+                                                      }));
     if (Button* b = button("Button_7_3"))
         b->addTouchEventListener(guardedButtonHandler(closing, GuardStyle::Silent, [this] { leaveForLevelSelection(); }));
     if (Button* b = button("Button_7_0"))
@@ -237,14 +238,14 @@ void GameScene::ShowMap() {
 // with the reason in the log. The change happens on the next frame of this screen, so a
 // screen that fails while it is being built is on stage before it is replaced.
 void GameScene::onLevelLoadFailed(const std::string& error) {
-    logError("cannot load level: " + error);
     if (Node* old = getChildByTag(kBoardTag)) removeChild(old);
     board = nullptr;
     if (difficulty == Easy && sceneIndex == 0 && levelNumber == 1) {
-        logError("the first level cannot be loaded; quitting");
+        logError("cannot load level: " + error + "; it is the first level, quitting");
         Director::getInstance()->end();
         return;
     }
+    logError("cannot load level: " + error);
     scheduleOnce([this](float) { Director::getInstance()->replaceScene(createSceneWithHard(Easy, 0, 1, modeTitle)); },
                  0.0f, "levelFallback");
 }
@@ -275,8 +276,9 @@ void GameScene::toggleMenu() {
         for (const char* n : {"Button_7_0", "Button_7_1"})
             if (Button* b = button(n)) b->setVisible(false);
         menuOpen = true;
+        // Without the Facebook manager of a later build the player counts as logged out.
         if (CommonTool::getInstance()->isCoinVideoReady()) notYet("video coins");
-        else notYet("Facebook");
+        else notYet("Facebook login");
     } else {
         if (timeline) timeline->play(60, 100, false);
         for (const char* n : folded)
@@ -289,16 +291,21 @@ void GameScene::toggleMenu() {
 }
 
 void GameScene::removeLayer() {
-    // The menu's pop-ups (tags 0, 4, 5, 6, 1) close with their animation once they exist.
-    for (int tag : {0, 4, 5, 6, 1})
-        if (Node* n = getChildByTag(tag)) n->removeFromParent();
+    // The menu's pop-ups close with their own animation (the closing protocol).
+    for (int tag : {0, 4, 5, 6, 1}) {
+        Node* n = getChildByTag(tag);
+        if (!n) continue;
+        if (auto* popup = dynamic_cast<ClosablePopup*>(n)) popup->close();
+        else n->removeFromParent();
+    }
 }
 
-void GameScene::leaveForLevelSelection() {
+// The home screen and its level selection come with a later build; until then the way
+// out is refused with a log line and the player stays on the level, with nothing lost.
+bool GameScene::leaveForLevelSelection() {
     CommonTool::getInstance()->homeLayerFlag = 6;
-    // Until the home screen and the level selection exist, the way back is the scene's
-    // first level.
-    Director::getInstance()->replaceScene(createSceneWithHard(difficulty, sceneIndex, 1, modeTitle));
+    logInfo("GameScene: the level selection is not part of this build; staying on the level");
+    return false;
 }
 
 void GameScene::onKeyReleased(KeyCode key, Event*) {
@@ -311,7 +318,7 @@ void GameScene::onKeyReleased(KeyCode key, Event*) {
             return;
         }
     }
-    leaveForLevelSelection();
+    if (!leaveForLevelSelection()) return;
     if (keyListener) {
         Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener);
         keyListener = nullptr;

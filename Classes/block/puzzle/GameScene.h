@@ -72,7 +72,8 @@ public:
 
 private:
     void toggleMenu();
-    void leaveForLevelSelection();
+    // True when the screen was left.
+    bool leaveForLevelSelection();
     void onLevelLoadFailed(const std::string& error);
     qv::ui::Button* button(const char* name) const;
 };

@@ -22,7 +22,7 @@ std::optional<rules::LevelElement> findElement(const std::string& path, int leve
         error = path + ": level " + std::to_string(level) + ": no element has this level";
         return std::nullopt;
     }
-    auto faults = rules::formatFaults(*e, kind);
+    auto faults = rules::loadFaults(*e, kind);
     if (!faults.empty()) {
         error = path + ": level " + std::to_string(level) + ": " + faults.front();
         return std::nullopt;

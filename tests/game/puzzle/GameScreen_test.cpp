@@ -1,7 +1,10 @@
 // The game screen's controls, touched where the player sees them.
 #include <gtest/gtest.h>
 
+#include "Classes/block/frame/BaseLayer.h"
+#include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/GlobalSchedule.h"
+#include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/puzzle/BlockCell.h"
@@ -151,18 +154,50 @@ TEST_F(GameScreen, ResetEmptiesTheBoard) {
     EXPECT_FALSE(g->board->returning);
 }
 
-TEST_F(GameScreen, TheBackKeyLeavesTheLevelWhenNoPopupIsOpen) {
+TEST_F(GameScreen, WithoutALevelSelectionTheBackKeyKeepsThePlayerOnTheLevel) {
     GameScene* g = open(0, Easy, 1, 12);
     h.key(qv::KeyCode::BACK);
     h.frames(1);
-    EXPECT_NE(h.gameScene(), g);
-    ASSERT_NE(h.gameScene(), nullptr);
-    EXPECT_EQ(h.gameScene()->sceneIndex, 1);
-    // Other keys do nothing.
-    GameScene* now = h.gameScene();
-    h.key(qv::KeyCode::ENTER);
+    EXPECT_EQ(h.gameScene(), g);
+    EXPECT_TRUE(h.logged("the level selection is not part of this build"));
+    EXPECT_EQ(CommonTool::getInstance()->homeLayerFlag, 6);
+    ASSERT_NE(g->board, nullptr);
+}
+
+// A pop-up of the menu that closes with a half-second animation.
+class TestPopup : public BaseLayer, public ClosablePopup {
+public:
+    static TestPopup* create() { return qv::createAndInit<TestPopup>(); }
+    void close() override { closePopupAfter(this, 0.5f, gameScreenClosingFlag()); }
+};
+
+TEST_F(GameScreen, ClosingTheMenuClosesItsPopupWithTheClosingProtocol) {
+    GameScene* g = open();
+    press(g, "Button_7");
+    g->addChild(TestPopup::create(), 2000, 6);  // the video-coin pop-up's place
+    h.advance(1.0);
+    press(g, "Button_7");  // closes the menu, and with it the pop-up
+    EXPECT_TRUE(g->popupClosing);
+    ASSERT_NE(g->getChildByTag(6), nullptr);
+    // While it closes the guarded menu button neither sounds nor acts.
+    int sounds = h.audio().countEffects("button.ogg");
+    press(g, "Button_7");
+    EXPECT_EQ(h.audio().countEffects("button.ogg"), sounds);
+    EXPECT_FALSE(g->menuOpen);
+    h.advance(0.5);
+    EXPECT_FALSE(g->popupClosing);
+    EXPECT_EQ(g->getChildByTag(6), nullptr);
+    press(g, "Button_7");
+    EXPECT_TRUE(g->menuOpen);
+}
+
+TEST_F(GameScreen, APopupSwallowsTouchesMeantForTheScreenBeneath) {
+    GameScene* g = open(100);
+    g->addChild(TestPopup::create(), 10000, 7);
     h.frames(1);
-    EXPECT_EQ(h.gameScene(), now);
+    press(g, "Button_7_1");  // the paid hint, under the pop-up's dimmed area
+    EXPECT_EQ(state::Coin.get(), 100);
+    EXPECT_EQ(h.audio().countEffects("button.ogg"), 0);
 }
 
 TEST_F(GameScreen, TheBackKeyRemovesOnePopupAtATimeAndClearsTheClosingFlag) {

@@ -108,10 +108,20 @@ TEST_F(BrokenLevels, TheGameScreenBuildsNoBoardAndGoesBackToTheFirstLevel) {
     EXPECT_NE(back->board, nullptr);
 }
 
+TEST_F(BrokenLevels, ABoardWithoutAColorAttributeStillLoadsButGivesNoHints) {
+    replaceLevel7("xml/Easy/level1.xml", "<level level=\"7\"><row>bbc</row></level>");
+    replaceLevel7("xml/Easy/level1_all.xml", "<level level=\"7\" color=\"2\"><row>bbac</row></level>");
+    GameScene* g = h.openLevel(Easy, 0, 7);
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(g->board, nullptr);
+    EXPECT_FALSE(g->board->doPodintOut());
+    EXPECT_NE(g->board->touchBar->getChildByTag(501), nullptr);
+}
+
 TEST_F(BrokenLevels, WhenTheFirstLevelFailsTheGameEndsWithTheReason) {
     fs::remove(root_ / "xml/Easy/level1.xml");
     h.openLevel(Easy, 0, 1);
-    EXPECT_TRUE(h.logged("quitting"));
+    EXPECT_TRUE(h.logged("cannot load level: xml/Easy/level1.xml: level 1: the file is missing or unreadable; it is the first level, quitting"));
     EXPECT_TRUE(qv::Director::getInstance()->isEndRequested());
 }
 

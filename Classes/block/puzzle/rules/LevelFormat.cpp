@@ -21,18 +21,11 @@ std::string quoted(const std::string& s) {
 }
 }  // namespace
 
-std::vector<std::string> formatFaults(const LevelElement& element, ElementKind kind) {
-    std::vector<std::string> faults;
+namespace {
+// More than 7 board rows, rows longer than the game reads, letters outside the element's
+// range: the faults that would make the game read past its tables.
+void layoutFaults(const LevelElement& element, ElementKind kind, std::vector<std::string>& faults) {
     const bool board = kind == ElementKind::Board;
-
-    if (!element.levelText) {
-        faults.push_back("no \"level\" attribute");
-    } else if (!isDecimal(*element.levelText)) {
-        faults.push_back("\"level\" attribute " + quoted(*element.levelText) + " is not a decimal number");
-    } else if (element.level() < 1 || element.level() > kLevelsPerScene) {
-        faults.push_back("\"level\" attribute " + quoted(*element.levelText) + " is outside 1 to 50");
-    }
-
     const int maxRows = board ? kBoardRows : 1000;
     const size_t maxLetters = static_cast<size_t>(lettersPerRow(kind));
     const char lastLetter = board ? 'n' : 'm';
@@ -54,21 +47,37 @@ std::vector<std::string> formatFaults(const LevelElement& element, ElementKind k
             }
         }
     }
+}
 
-    const std::vector<LevelCell> cells = elementCells(element, kind);
-    if (cells.empty()) faults.push_back("has no cells");
-    if (!board) {
-        std::array<int, 32> perColour{};
-        for (const LevelCell& cell : cells) {
-            if (cell.colour >= 0 && cell.colour < 32) ++perColour[static_cast<size_t>(cell.colour)];
-        }
-        for (int k = 1; k <= kMaxPieceColour; ++k) {
-            if (perColour[static_cast<size_t>(k)] > kMaxCellsPerPiece) {
-                faults.push_back(colourName(k) + " has " + std::to_string(perColour[static_cast<size_t>(k)]) +
-                                 " cells (at most 50)");
-            }
+// A tray colour with more than 50 cells would overflow the piece table.
+void pieceSizeFaults(const std::vector<LevelCell>& cells, ElementKind kind, std::vector<std::string>& faults) {
+    if (kind != ElementKind::Tray) return;
+    std::array<int, 32> perColour{};
+    for (const LevelCell& cell : cells) {
+        if (cell.colour >= 0 && cell.colour < 32) ++perColour[static_cast<size_t>(cell.colour)];
+    }
+    for (int k = 1; k <= kMaxPieceColour; ++k) {
+        if (perColour[static_cast<size_t>(k)] > kMaxCellsPerPiece) {
+            faults.push_back(colourName(k) + " has " + std::to_string(perColour[static_cast<size_t>(k)]) +
+                             " cells (at most 50)");
         }
     }
+}
+}  // namespace
+
+std::vector<std::string> formatFaults(const LevelElement& element, ElementKind kind) {
+    std::vector<std::string> faults;
+    if (!element.levelText) {
+        faults.push_back("no \"level\" attribute");
+    } else if (!isDecimal(*element.levelText)) {
+        faults.push_back("\"level\" attribute " + quoted(*element.levelText) + " is not a decimal number");
+    } else if (element.level() < 1 || element.level() > kLevelsPerScene) {
+        faults.push_back("\"level\" attribute " + quoted(*element.levelText) + " is outside 1 to 50");
+    }
+    layoutFaults(element, kind, faults);
+    const std::vector<LevelCell> cells = elementCells(element, kind);
+    if (cells.empty()) faults.push_back("has no cells");
+    pieceSizeFaults(cells, kind, faults);
 
     const int distinct = distinctLetters(element, kind);
     if (!element.colorText) {
@@ -79,6 +88,13 @@ std::vector<std::string> formatFaults(const LevelElement& element, ElementKind k
         faults.push_back("\"color\" attribute is " + *element.colorText + " but the rows use " +
                          std::to_string(distinct) + " different letters");
     }
+    return faults;
+}
+
+std::vector<std::string> loadFaults(const LevelElement& element, ElementKind kind) {
+    std::vector<std::string> faults;
+    layoutFaults(element, kind, faults);
+    pieceSizeFaults(elementCells(element, kind), kind, faults);
     return faults;
 }
 
