@@ -322,9 +322,9 @@ def vignette(c, colour="#8A4B22", opacity=0.22):
     c.fill(ak.rrect(-2, -2, W + 2, H + 2), v, opacity)
 
 
-def deco_hexes(c, specs):
+def deco_hexes(c, placements):
     """Floating decorative hexagons: (cx, cy, R, colour, opacity, rotation)."""
-    for cx, cy, R, col, op, rot in specs:
+    for cx, cy, R, col, op, rot in placements:
         h = ak.hexagon(cx, cy, R, R * 0.18).rotated(rot, cx, cy)
         c.shadow(h, 0, R * 0.12, R * 0.1, "#43251A", 0.18 * op)
         c.fill(h, ak.vgrad(cy - R, cy + R, shade(col, 0.35), col), op)

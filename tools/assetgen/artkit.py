@@ -694,9 +694,9 @@ def load_recipes(src):
     for name in sorted(os.listdir(folder)):
         if not name.endswith(".py") or name.startswith("_"):
             continue
-        spec = importlib.util.spec_from_file_location("qv_pictures_" + name[:-3], os.path.join(folder, name))
-        mod = importlib.util.module_from_spec(spec)
-        sys.modules[spec.name] = mod
-        spec.loader.exec_module(mod)
+        modspec = importlib.util.spec_from_file_location("qv_pictures_" + name[:-3], os.path.join(folder, name))
+        mod = importlib.util.module_from_spec(modspec)
+        sys.modules[modspec.name] = mod
+        modspec.loader.exec_module(mod)
         mods.append(mod)
     return mods

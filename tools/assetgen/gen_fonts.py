@@ -61,10 +61,10 @@ def read_ttf_list(path):
     return out
 
 
-def charset(spec):
-    if spec == "ascii":
+def charset(charset_text):
+    if charset_text == "ascii":
         return [chr(c) for c in range(32, 127)]
-    chars = sorted(set(spec))
+    chars = sorted(set(charset_text))
     if not chars:
         raise RecipeError("empty character set")
     return chars

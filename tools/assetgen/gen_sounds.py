@@ -130,14 +130,14 @@ def render_noise(v, n):
     lo, hi = v.get("band", [200.0, 8000.0])
     rng = np.random.default_rng(int(v.get("seed", 1)))
     white = rng.standard_normal(n + 2048)
-    spec = np.fft.rfft(white)
+    spectrum = np.fft.rfft(white)
     freqs = np.fft.rfftfreq(len(white), 1.0 / RATE)
     # A band with soft half-octave shoulders.
     lf = np.log2(np.maximum(freqs, 1.0))
     shape = np.ones_like(lf)
     shape = np.where(lf < np.log2(lo), np.exp(-((lf - np.log2(lo)) / 0.5) ** 2), shape)
     shape = np.where(lf > np.log2(hi), np.exp(-((lf - np.log2(hi)) / 0.5) ** 2), shape)
-    band = np.fft.irfft(spec * shape, len(white))[1024:1024 + n]
+    band = np.fft.irfft(spectrum * shape, len(white))[1024:1024 + n]
     band /= max(1e-12, np.sqrt(np.mean(band ** 2))) * 3.0
     env, _ = envelope(n, v)
     return band * env
@@ -171,10 +171,10 @@ def render(recipe):
         else:
             mix[start:start + n, 0] += s
     # Remove DC and rumble below 40 Hz, then restore the silent ends the filter may smear.
-    spec = np.fft.rfft(mix, axis=0)
+    spectrum = np.fft.rfft(mix, axis=0)
     freqs = np.fft.rfftfreq(total, 1.0 / RATE)
-    spec *= (1.0 - np.exp(-(freqs / 40.0) ** 2))[:, None]
-    mix = np.fft.irfft(spec, total, axis=0)
+    spectrum *= (1.0 - np.exp(-(freqs / 40.0) ** 2))[:, None]
+    mix = np.fft.irfft(spectrum, total, axis=0)
     edge = int(0.003 * RATE)
     ramp = 0.5 - 0.5 * np.cos(np.pi * np.arange(edge) / edge)
     mix[:edge] *= ramp[:, None]
