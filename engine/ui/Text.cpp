@@ -29,6 +29,7 @@ bool Text::init(const std::string& text, const std::string& fontFile, float font
 }
 
 void Text::setString(const std::string& text) {
+    if (text == label_->getString()) return;
     label_->setString(text);
     rendererSizeChanged();
 }

@@ -31,6 +31,7 @@ void TextBMFont::setFntFile(const std::string& fntFile) {
 }
 
 void TextBMFont::setString(const std::string& text) {
+    if (text == label_->getString()) return;  // the coin counter sets its text every frame
     label_->setString(text);
     rendererSizeChanged();
 }
