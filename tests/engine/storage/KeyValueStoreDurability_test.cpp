@@ -84,15 +84,23 @@ TEST(KeyValueStoreDurability, EveryReportedWriteSurvivesSigkillTwentyTimesInARow
         }
         ::close(fds[1]);
         // Anywhere from while the child is still opening the store to well into its writes.
+        // Every other round first waits for the child's first report, so that some kills land
+        // among the writes however slow a loaded machine makes the start.
+        int count = 0;
+        int32_t index = 0;
+        ssize_t n;
+        if (round % 2 == 1) {
+            n = ::read(fds[0], &index, sizeof index);
+            ASSERT_EQ(n, ssize_t(sizeof index)) << "the writer did not start";
+            ASSERT_EQ(index, 0);
+            count = 1;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(rng.randomInt(0, 40000)));
         ASSERT_EQ(::kill(pid, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself, status " << status;
 
-        int count = 0;
-        int32_t index = 0;
-        ssize_t n;
         while ((n = ::read(fds[0], &index, sizeof index)) == sizeof index) {
             ASSERT_EQ(index, count) << "reports out of order";
             ++count;
@@ -102,7 +110,12 @@ TEST(KeyValueStoreDurability, EveryReportedWriteSurvivesSigkillTwentyTimesInARow
         done.push_back({round, count});
         total += count;
 
-        ASSERT_EQ(integrityCheck(dir + "/settings.db"), "ok");
+        // A child killed before it created the file leaves none (and reported nothing).
+        if (std::filesystem::exists(dir + "/settings.db")) {
+            ASSERT_EQ(integrityCheck(dir + "/settings.db"), "ok");
+        } else {
+            ASSERT_EQ(count, 0);
+        }
         KeyValueStore store;
         ASSERT_TRUE(store.open(dir));
         // Every write of this round and of the rounds before is there.
