@@ -1,6 +1,7 @@
 // The board's cells, their centring and the tray, as they appear on screens of three shapes.
 #include <gtest/gtest.h>
 
+#include "Classes/block/puzzle/rules/GridGeometry.h"
 #include "tests/game/puzzle/BoardFixture.h"
 
 namespace {
@@ -54,6 +55,13 @@ TEST_P(BoardGeometry, CentringTwiceMovesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BoardGeometry, ::testing::Values(Shape{1280}, Shape{1422}, Shape{1066}));
+
+TEST(BoardCells, TheAtlasFrameIsTheSizeTheLevelKitLaysLevelsOutFor) {
+    GameHarness h;
+    BoardFixture f(h);
+    f.build(element({"b"}, 1), element({"b"}, 1));
+    EXPECT_EQ(f.cell(0, 0)->getContentSize(), rules::kCellFrame);
+}
 
 TEST(BoardCells, FixedCellStartsFilledAndShowsTheStone) {
     GameHarness h;
