@@ -201,14 +201,14 @@ void Node::setOpacity(uint8_t o) { opacity_ = o; }
 
 uint8_t Node::getDisplayedOpacity() const {
     unsigned o = opacity_;
-    for (const Node* n = this; n->parent_ && n->parent_->cascadeOpacity_ && n->cascadeOpacity_; n = n->parent_)
+    for (const Node* n = this; n->parent_ && n->parent_->cascadeOpacity_; n = n->parent_)
         o = o * n->parent_->opacity_ / 255;
     return uint8_t(o);
 }
 
 Color3B Node::getDisplayedColor() const {
     unsigned r = color_.r, g = color_.g, b = color_.b;
-    for (const Node* n = this; n->parent_ && n->parent_->cascadeColor_ && n->cascadeColor_; n = n->parent_) {
+    for (const Node* n = this; n->parent_ && n->parent_->cascadeColor_; n = n->parent_) {
         r = r * n->parent_->color_.r / 255;
         g = g * n->parent_->color_.g / 255;
         b = b * n->parent_->color_.b / 255;

@@ -95,9 +95,9 @@ public:
     virtual void setVisible(bool v) { visible_ = v; }
     [[nodiscard]] bool isVisible() const { return visible_; }
 
-    // Opacity and tint. With cascading on (the default for plain nodes), a child's
-    // displayed opacity is its own times its parent's displayed opacity / 255, and the
-    // same per channel for colour.
+    // Opacity and tint. A node with cascading on (the default for plain nodes) passes its
+    // displayed opacity down: a child's displayed opacity is its own times its parent's
+    // displayed opacity / 255, and the same per channel for colour.
     virtual void setOpacity(uint8_t opacity);
     [[nodiscard]] uint8_t getOpacity() const { return opacity_; }
     [[nodiscard]] uint8_t getDisplayedOpacity() const;

@@ -54,11 +54,25 @@ void Widget::dispatchTouch(TouchEventType type) {
 
 // ---------------------------------------------------------------- switches
 
+namespace {
+// Cancels the touch in progress of every widget below `node`.
+void cancelTouchesBelow(Node* node) {
+    for (Node* child : node->getChildren()) {
+        if (auto* w = dynamic_cast<Widget*>(child)) w->cancelTouch();
+        cancelTouchesBelow(child);
+    }
+}
+}  // namespace
+
 void Widget::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     bright_ = enabled;
-    if (!enabled) cancelTouch();
+    if (!enabled) {
+        // Disabling a widget silences it and everything under it at once, touches in progress too.
+        cancelTouch();
+        cancelTouchesBelow(this);
+    }
     refreshLook();
 }
 

@@ -121,6 +121,18 @@ TEST_F(WidgetTouch, DisabledButtonShowsItsDisabledPictureAndDisablingMidTouchCan
     EXPECT_TRUE(near(at(capture(), 400, 600), kRed));
 }
 
+TEST_F(WidgetTouch, DisablingAParentMidTouchCancelsTheChildAtOnce) {
+    ui::Panel* holder = panel(scene(), Rect(200, 500, 400, 200));
+    ui::Button* b = button(holder, {200, 100});
+    TouchLog log;
+    log.attach(b);
+    down({400, 600});
+    holder->setEnabled(false);
+    move({405, 600});
+    up({405, 600});
+    EXPECT_EQ(log.phases, (std::vector<T>{T::BEGAN, T::CANCELED}));
+}
+
 TEST_F(WidgetTouch, TouchablePanelSwallowsAndBlocksTheButtonBeneath) {
     ui::Button* b = button(scene(), {400, 600});
     TouchLog buttonLog, panelLog;

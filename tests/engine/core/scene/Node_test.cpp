@@ -54,5 +54,80 @@ TEST_F(NodeTree, RemovingWithoutCleanupKeepsWorkForLater) {
     EXPECT_EQ(n->getPositionX(), 10);
 }
 
+// Points through a parent scaled (2, 3) and a child turned 90 degrees about its centre.
+TEST_F(NodeTree, ConversionsFollowScaleRotationAndAnchor) {
+    Node* parent = Node::create();
+    parent->setPosition(100, 50);
+    parent->setScale(2, 3);
+    scene()->addChild(parent);
+    Node* child = Node::create();
+    child->setContentSize({20, 10});
+    child->setAnchorPoint({0.5f, 0.5f});
+    child->setPosition(10, 10);
+    child->setRotation(90);  // clockwise
+    parent->addChild(child);
+
+    struct Case {
+        Vec2 local, world;
+    };
+    // The child's centre sits on its position; its lower-left corner turns to upper-left.
+    for (Case c : {Case{{10, 5}, {120, 80}}, Case{{0, 0}, {110, 110}}, Case{{20, 0}, {110, 50}}}) {
+        Vec2 w = child->convertToWorldSpace(c.local);
+        EXPECT_NEAR(w.x, c.world.x, 1e-3) << c.local.x << "," << c.local.y;
+        EXPECT_NEAR(w.y, c.world.y, 1e-3) << c.local.x << "," << c.local.y;
+        Vec2 back = child->convertToNodeSpace(w);
+        EXPECT_NEAR(back.x, c.local.x, 1e-3);
+        EXPECT_NEAR(back.y, c.local.y, 1e-3);
+    }
+    EXPECT_NEAR(child->convertToNodeSpaceAR({120, 80}).x, 0, 1e-3);
+    // The bounding box in the parent: the turned 20 x 10 rectangle is 10 x 20.
+    Rect bb = child->getBoundingBox();
+    EXPECT_NEAR(bb.size.width, 10, 1e-3);
+    EXPECT_NEAR(bb.size.height, 20, 1e-3);
+    EXPECT_NEAR(bb.getMidX(), 10, 1e-3);
+    EXPECT_NEAR(bb.getMidY(), 10, 1e-3);
+}
+
+TEST_F(NodeTree, ALayerPlacesItsLowerLeftCornerAtItsPosition) {
+    Node* n = Node::create();
+    n->setContentSize({40, 20});
+    n->setAnchorPoint({0.5f, 0.5f});
+    n->setIgnoreAnchorPointForPosition(true);
+    n->setPosition(100, 100);
+    scene()->addChild(n);
+    Vec2 w = n->convertToWorldSpace({0, 0});
+    EXPECT_FLOAT_EQ(w.x, 100);
+    EXPECT_FLOAT_EQ(w.y, 100);
+}
+
+TEST_F(NodeTree, OpacityAndTintCascadeUnlessTurnedOff) {
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = Node::create();
+    scene()->addChild(a);
+    a->addChild(b);
+    b->addChild(c);
+    a->setOpacity(128);
+    b->setOpacity(128);
+    a->setColor({255, 128, 0});
+    EXPECT_EQ(c->getDisplayedOpacity(), 64);
+    EXPECT_EQ(c->getDisplayedColor(), (Color3B{255, 128, 0}));
+    b->setCascadeOpacityEnabled(false);
+    EXPECT_EQ(c->getDisplayedOpacity(), 255);
+    EXPECT_EQ(b->getDisplayedOpacity(), 64);
+}
+
+TEST_F(NodeTree, LookupsByNameAndTagGoDirectOrDeep) {
+    Node* p = box(scene(), {}, {1, 1}, 0, "p");
+    Node* q = box(p, {}, {1, 1}, 0, "q");
+    Node* r = box(q, {}, {1, 1}, 0, "r");
+    r->setTag(7);
+    EXPECT_EQ(p->getChildByName("r"), nullptr);
+    EXPECT_EQ(p->getChildByNameRecursive("r"), r);
+    EXPECT_EQ(p->getChildByTag(7), nullptr);
+    EXPECT_EQ(p->getChildByTagRecursive(7), r);
+    EXPECT_EQ(p->getChildByName("q"), q);
+}
+
 }  // namespace
 }  // namespace qv::test
