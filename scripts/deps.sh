@@ -9,7 +9,7 @@ pkgs=(
   libsqlite3-dev libtinyxml2-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  xvfb xauth xdotool x11-utils sqlite3
+  xvfb xauth xdotool x11-utils sqlite3 openssl
   python3 python3-numpy python3-pil libraqm0 librsvg2-bin imagemagick
   sox libsox-fmt-all vorbis-tools lame
   fonts-dejavu-core fonts-noto-cjk

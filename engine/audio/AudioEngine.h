@@ -7,7 +7,8 @@
 //   [x] effects: loop, pan, gain, stop one, stop all, preload (chunks cached by path)
 //   [x] effect volume, clamped to 0..1 (the game asks for 2.0, which means "full")
 //   [x] background music: play (looped or not), pause, resume, stop, is playing
-//   [ ] pitch: SDL2_mixer cannot resample per channel; effects play at pitch 1.0
+//   [x] pitch 0.25..4: a copy of the chunk resampled by linear interpolation, made once
+//       per path and pitch (to 0.01); 16-bit and float mixer formats, else pitch 1.0
 #pragma once
 
 #include <functional>

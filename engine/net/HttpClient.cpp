@@ -98,6 +98,7 @@ HttpResponse HttpClient::perform(const HttpRequest& req) const {
         return res;
     }
     Sink sink{&res.body, maxResponseBytes_};
+    char detail[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
     for (auto& [k, v] : req.headers) headers = curl_slist_append(headers, (k + ": " + v).c_str());
     curl_easy_setopt(curl, CURLOPT_URL, req.url.c_str());
@@ -110,8 +111,10 @@ HttpResponse HttpClient::perform(const HttpRequest& req) const {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, req.connectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!req.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, req.caFile.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     if (req.method == "POST") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
@@ -125,6 +128,8 @@ HttpResponse HttpClient::perform(const HttpRequest& req) const {
         res.body.clear();
     } else if (code != CURLE_OK) {
         res.error = curl_easy_strerror(code);
+        // curl's own detail names the cause, e.g. which certificate check failed.
+        if (detail[0]) res.error += std::string(": ") + detail;
     } else if (res.status < 200 || res.status >= 300) {
         res.error = "HTTP status " + std::to_string(res.status);
     } else {

@@ -1,6 +1,7 @@
 // HTTP(S) requests on a worker thread (libcurl); each completion call-back runs on the
 // engine thread at the start of a frame (through the director), never on the worker.
-// Only http and https URLs are followed; certificates are verified; a body larger than
+// Only http and https URLs are followed; certificates and host names are always verified
+// (against the system's CA store, or the request's caFile); a body larger than
 // maxResponseBytes is cut off and reported as a failure.
 #pragma once
 
@@ -24,6 +25,8 @@ struct HttpRequest {
     long timeoutSeconds = 20;
     long connectTimeoutSeconds = 10;
     std::string tag;  // handed back in the response
+    // PEM file of the certificate authorities to trust for https; empty uses the system's.
+    std::string caFile;
 };
 
 struct HttpResponse {

@@ -1,13 +1,19 @@
 #include "engine/net/HttpClient.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "engine/scene/Director.h"
@@ -70,14 +76,152 @@ private:
     std::thread thread_;
 };
 
+// True while the test thread is inside Director::mainLoop, so call-backs can check
+// that they run within a frame.
+bool inFrame = false;
+
 // Runs frames until `done` or a bound of real time passes.
 void pumpUntil(const std::atomic<bool>& done, double seconds = 10) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done && std::chrono::steady_clock::now() < end) {
+        inFrame = true;
         Director::getInstance()->mainLoop(0.025f);
+        inFrame = false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
+
+// Full path of `name` on PATH, or empty.
+std::string findOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string candidate = dirs.substr(start, end - start) + "/" + name;
+        if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+// Starts `exe args...` with its output thrown away; the child is killed with us if this
+// process dies first, so a crashed test leaves no server behind.
+pid_t spawn(const std::string& exe, const std::vector<std::string>& args) {
+    std::vector<std::string> all{exe};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            dup2(devnull, 0);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+        }
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Runs a command to its end; true when it exited with 0.
+bool run(const std::string& exe, const std::vector<std::string>& args) {
+    pid_t pid = spawn(exe, args);
+    if (pid < 0) return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int freeLoopbackPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+bool acceptsConnections(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(uint16_t(port));
+    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    close(fd);
+    return ok;
+}
+
+// `openssl s_server -www` on 127.0.0.1 with a self-signed certificate for 127.0.0.1, made
+// in a temporary folder; the server is killed and the folder removed when this goes.
+class LocalTlsServer {
+public:
+    explicit LocalTlsServer(std::string openssl) : openssl_(std::move(openssl)) {
+        dir_ = std::filesystem::temp_directory_path() / ("qv_tls_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+        cert_ = (dir_ / "cert.pem").string();
+        std::string key = (dir_ / "key.pem").string();
+        if (!run(openssl_, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert_,
+                            "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"})) {
+            error_ = "openssl req could not make a certificate";
+            return;
+        }
+        // The port may be taken between choosing and binding it: try a few.
+        for (int attempt = 0; attempt < 3 && port_ == 0; ++attempt) {
+            int port = freeLoopbackPort();
+            pid_ = spawn(openssl_, {"s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert", cert_,
+                                    "-key", key, "-www"});
+            if (pid_ < 0) break;
+            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (std::chrono::steady_clock::now() < end) {
+                if (acceptsConnections(port)) {
+                    port_ = port;
+                    break;
+                }
+                if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                    pid_ = -1;  // it gave up (port taken): choose another
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            if (port_ == 0) stop();
+        }
+        if (port_ == 0) error_ = "openssl s_server did not start listening";
+    }
+    ~LocalTlsServer() {
+        stop();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    [[nodiscard]] const std::string& error() const { return error_; }
+    [[nodiscard]] const std::string& certFile() const { return cert_; }
+    [[nodiscard]] int port() const { return port_; }
+
+private:
+    void stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    std::string openssl_;
+    std::filesystem::path dir_;
+    std::string cert_;
+    std::string error_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
 
 TEST(HttpClient, CompletionRunsOnTheEngineThreadInsideAFrame) {
     LocalServer server;
@@ -151,6 +295,56 @@ TEST(HttpClient, PostsABody) {
     client.send(req, [&](const HttpResponse& r) { got = r; done = true; });
     pumpUntil(done);
     EXPECT_EQ(got.body, "a=1&b=2");
+    Director::reset();
+}
+
+TEST(HttpClient, HttpsTrustsOnlyTheGivenCertificateAuthority) {
+    std::string openssl = findOnPath("openssl");
+    if (openssl.empty()) GTEST_SKIP() << "the openssl command is not installed (scripts/deps.sh installs it)";
+    LocalTlsServer server(openssl);
+    ASSERT_TRUE(server.error().empty()) << server.error();
+    std::string port = std::to_string(server.port());
+    struct Case { std::string url; std::string caFile; bool succeeds; std::string errorPart; };
+    std::vector<Case> cases = {
+        {"https://127.0.0.1:" + port + "/", server.certFile(), true, ""},
+        // The system's store does not know our certificate.
+        {"https://127.0.0.1:" + port + "/", "", false, "certificate"},
+        // Trusted certificate, but it was not made for this host name.
+        {"https://localhost:" + port + "/", server.certFile(), false, "localhost"},
+        {"https://127.0.0.1:" + port + "/", "/nonexistent/ca.pem", false, "CA cert"},
+    };
+    HttpClient client;
+    for (auto& c : cases) {
+        std::atomic<bool> done{false};
+        HttpResponse got;
+        std::thread::id cbThread;
+        bool cbInFrame = false;
+        HttpRequest req;
+        req.url = c.url;
+        req.caFile = c.caFile;
+        req.timeoutSeconds = 5;
+        client.send(req, [&](const HttpResponse& r) {
+            got = r;
+            cbThread = std::this_thread::get_id();
+            cbInFrame = inFrame;
+            done = true;
+        });
+        pumpUntil(done);
+        SCOPED_TRACE(c.url + " caFile='" + c.caFile + "'");
+        ASSERT_TRUE(done);
+        EXPECT_EQ(cbThread, std::this_thread::get_id());
+        EXPECT_TRUE(cbInFrame);
+        EXPECT_EQ(got.succeeded, c.succeeds) << got.error;
+        if (c.succeeds) {
+            EXPECT_EQ(got.status, 200);
+            EXPECT_NE(got.body.find("s_server"), std::string::npos) << got.body;
+            EXPECT_TRUE(got.error.empty()) << got.error;
+        } else {
+            EXPECT_EQ(got.status, 0);
+            EXPECT_TRUE(got.body.empty());
+            EXPECT_NE(got.error.find(c.errorPart), std::string::npos) << got.error;
+        }
+    }
     Director::reset();
 }
 
