@@ -18,10 +18,10 @@
 #include "Classes/block/sdk/SDKInterface.h"
 #include "desktop/DesktopGLView.h"
 #include "desktop/ScriptPlayer.h"
+#include "desktop/WindowInput.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/base/Log.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/layout/LayoutPreview.h"
 #include "engine/platform/Calendar.h"
 #include "engine/platform/Device.h"
@@ -164,6 +164,12 @@ Size DesktopHost::fitWindow(int screenW, int screenH, int usableW, int usableH) 
     return {std::max(w, 16.0f), std::max(h, 16.0f)};
 }
 
+Size DesktopHost::windowSize(const Options& options, int screenW, int screenH, int usableW, int usableH) {
+    if (options.width > 0 && options.height > 0) return {float(options.width), float(options.height)};
+    if (options.headless) return {float(kHeadlessWidth), float(kHeadlessHeight)};
+    return fitWindow(screenW, screenH, usableW, usableH);
+}
+
 int DesktopHost::run() {
     std::string why;
     resourcesDir_ = findResources(options_, programPath_, why);
@@ -221,6 +227,7 @@ int DesktopHost::run() {
     }
 
     if (int status = setUpGame(); status != 0) return status;
+    if (sdlVideo_) input_ = std::make_unique<WindowInput>(Size(float(width_), float(height_)), app_.get());
     return loop();
 }
 
@@ -240,8 +247,9 @@ int DesktopHost::runPreview() {
 
 int DesktopHost::openDisplay() {
     if (options_.headless) {
-        width_ = options_.width > 0 ? options_.width : kHeadlessWidth;
-        height_ = options_.height > 0 ? options_.height : kHeadlessHeight;
+        const Size s = windowSize(options_, 0, 0, 0, 0);
+        width_ = int(s.width);
+        height_ = int(s.height);
         renderer_ = SdlRenderer::createOffscreen(width_, height_);
         if (!renderer_) {
             say("cannot make the off-screen renderer (" + std::to_string(width_) + " x " + std::to_string(height_) +
@@ -256,22 +264,17 @@ int DesktopHost::openDisplay() {
         return 1;
     }
     sdlVideo_ = true;
-    if (options_.width > 0) {
-        width_ = options_.width;
-        height_ = options_.height;
-    } else {
-        SDL_DisplayMode mode;
-        SDL_Rect usable{0, 0, 0, 0};
-        int screenW = 1080 * 800 / 1280, screenH = 1080;
-        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-            screenW = mode.w;
-            screenH = mode.h;
-        }
-        SDL_GetDisplayUsableBounds(0, &usable);
-        Size s = fitWindow(screenW, screenH, usable.w, usable.h);
-        width_ = int(s.width);
-        height_ = int(s.height);
+    SDL_DisplayMode mode;
+    SDL_Rect usable{0, 0, 0, 0};
+    int screenW = 1080 * 800 / 1280, screenH = 1080;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        screenW = mode.w;
+        screenH = mode.h;
     }
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    const Size s = windowSize(options_, screenW, screenH, usable.w, usable.h);
+    width_ = int(s.width);
+    height_ = int(s.height);
     window_ = SDL_CreateWindow("Quorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
                                SDL_WINDOW_SHOWN);
     if (!window_) {
@@ -416,89 +419,9 @@ bool DesktopHost::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) return false;
-        handleEvent(e);
+        if (input_) input_->handle(e);
     }
     return true;
-}
-
-Vec2 DesktopHost::pixelToDesign(float x, float y) const {
-    return Director::getInstance()->framePixelToDesign(Vec2(x, y));
-}
-
-void DesktopHost::handleEvent(const SDL_Event& e) {
-    EventDispatcher& events = *Director::getInstance()->getEventDispatcher();
-    switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-            // SDL also reports touches as mouse events; those arrive below as fingers.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || inBackground_) break;
-            mouseDown_ = true;
-            events.handleTouchBegan(ScriptPlayer::kTouchId, pixelToDesign(float(e.button.x), float(e.button.y)));
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            events.handleTouchMoved(ScriptPlayer::kTouchId, pixelToDesign(float(e.motion.x), float(e.motion.y)));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-            mouseDown_ = false;
-            events.handleTouchEnded(ScriptPlayer::kTouchId, pixelToDesign(float(e.button.x), float(e.button.y)));
-            break;
-        case SDL_FINGERDOWN: {
-            if (inBackground_) break;
-            const int id = nextFingerId_++;
-            fingers_[static_cast<long long>(e.tfinger.fingerId)] = id;
-            events.handleTouchBegan(id, pixelToDesign(e.tfinger.x * float(width_), e.tfinger.y * float(height_)));
-            break;
-        }
-        case SDL_FINGERMOTION: {
-            auto it = fingers_.find(static_cast<long long>(e.tfinger.fingerId));
-            if (it == fingers_.end()) break;
-            events.handleTouchMoved(it->second,
-                                    pixelToDesign(e.tfinger.x * float(width_), e.tfinger.y * float(height_)));
-            break;
-        }
-        case SDL_FINGERUP: {
-            auto it = fingers_.find(static_cast<long long>(e.tfinger.fingerId));
-            if (it == fingers_.end()) break;
-            const int id = it->second;
-            fingers_.erase(it);
-            if (fingers_.empty()) nextFingerId_ = 1;
-            events.handleTouchEnded(id, pixelToDesign(e.tfinger.x * float(width_), e.tfinger.y * float(height_)));
-            break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.repeat) break;
-            const SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK)
-                events.handleKey(KeyCode::BACK, e.type == SDL_KEYDOWN);
-            break;
-        }
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) enterBackground();
-            else if (e.window.event == SDL_WINDOWEVENT_RESTORED) enterForeground();
-            break;
-        default:
-            break;
-    }
-}
-
-void DesktopHost::enterBackground() {
-    if (inBackground_) return;
-    inBackground_ = true;
-    mouseDown_ = false;
-    fingers_.clear();
-    nextFingerId_ = 1;
-    Director::getInstance()->getEventDispatcher()->cancelAllTouches();
-    if (app_) app_->applicationDidEnterBackground();
-    else Director::getInstance()->stopAnimation();
-}
-
-void DesktopHost::enterForeground() {
-    if (!inBackground_) return;
-    inBackground_ = false;
-    if (app_) app_->applicationWillEnterForeground();
-    else Director::getInstance()->startAnimation();
 }
 
 bool DesktopHost::takeShot(const std::string& path) {
@@ -521,6 +444,7 @@ bool DesktopHost::takeShot(const std::string& path) {
 // [SECTION] tear-down
 
 void DesktopHost::shutdown() {
+    input_.reset();
     player_.reset();
     Director* director = Director::peekInstance();
     if (director) director->setDrawHook({});

@@ -4,6 +4,8 @@
 // frame loop with the window's input or a player script. One instance per process; it
 // owns the window, the renderer and the application object, and tears them down in order.
 //
+// The window's events go through WindowInput (touches, back key, background/foreground).
+//
 // Checklist
 //   [x] window "Quorvane", 800 x 1280 scaled to fit the screen, or --size WxH (not resizable)
 //   [x] mouse = touch id 0; touch-screen fingers = ids 1, 2, ... (the mouse events SDL makes
@@ -11,8 +13,9 @@
 //   [x] Escape, Backspace and the Android back key = the back key (key repeats ignored)
 //   [x] minimise / restore = the app's background / foreground call-ins (touches cancelled)
 //   [x] frame loop: real elapsed time clamped to 0.1 s, paced at the director's interval;
-//       --fast: exactly one interval per frame, no sleeping; headless: one interval per
-//       frame, paced in real time unless --fast
+//       --fast: exactly one interval per frame, no sleeping, the texture loader's decodes
+//       waited for between frames; headless: one interval per frame, paced in real time
+//       unless --fast
 //   [x] headless: software renderer off screen at the window size, silent audio, no display
 //   [x] script driver (ScriptPlayer), screenshots of the running scene at the window size
 //   [x] layout preview (--preview), widget demo (--demo)
@@ -24,14 +27,12 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 #include "desktop/Options.h"
 #include "desktop/Script.h"
 #include "engine/base/Types.h"
 
 struct SDL_Window;
-union SDL_Event;
 class AppDelegate;
 
 namespace qv {
@@ -41,6 +42,7 @@ class SdlRenderer;
 namespace qv::desktop {
 
 class ScriptPlayer;
+class WindowInput;
 
 class DesktopHost {
 public:
@@ -54,8 +56,12 @@ public:
     int run();
 
     // The window size chosen for a screen of screenW × screenH pixels: two thirds of its
-    // height in the design's 800 : 1280 shape, kept inside usableW × usableH.
+    // height in the design's 800 : 1280 shape, kept inside usableW × usableH (0 when the
+    // usable area is not known) with room for a title bar.
     static Size fitWindow(int screenW, int screenH, int usableW, int usableH);
+    // The window (or, headless, the off-screen picture) size for these options: --size when
+    // given, else 450 × 720 headless, else fitWindow for the screen.
+    static Size windowSize(const Options& options, int screenW, int screenH, int usableW, int usableH);
 
 private:
     int runPreview();
@@ -64,11 +70,7 @@ private:
     int loop();
     void shutdown();
     bool pumpEvents();
-    void handleEvent(const SDL_Event& e);
-    void enterBackground();
-    void enterForeground();
     bool takeShot(const std::string& path);
-    [[nodiscard]] Vec2 pixelToDesign(float x, float y) const;
 
     Options options_;
     std::string programPath_;
@@ -81,11 +83,8 @@ private:
     std::unique_ptr<AppDelegate> app_;
     std::optional<Script> script_;  // read and checked, until the player takes it
     std::unique_ptr<ScriptPlayer> player_;
+    std::unique_ptr<WindowInput> input_;  // in a window, once the game is set up
     bool quit_ = false;
-    bool inBackground_ = false;
-    bool mouseDown_ = false;
-    std::unordered_map<long long, int> fingers_;  // SDL finger id -> touch id
-    int nextFingerId_ = 1;
 };
 
 }  // namespace qv::desktop

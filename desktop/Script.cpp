@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "desktop/Options.h"
@@ -42,6 +43,14 @@ bool endsWithPng(const std::string& p) {
     return ext == ".png";
 }
 
+// The message as one readable line: control characters of the input it quotes (a stray
+// carriage return, escape sequences) are shown as '?'.
+std::string printable(std::string s) {
+    for (char& c : s)
+        if (c != '\t' && (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)) c = '?';
+    return s;
+}
+
 const char* const kCommandList = "tap, down, move, up, drag, key back, wait, shot, quit";
 
 }  // namespace
@@ -64,8 +73,8 @@ Result<Script> Script::parse(std::string_view text, const std::string& name) {
             continue;
         }
         auto fail = [&](const std::string& msg) {
-            return Result<Script>::failure(name + ":" + std::to_string(lineNo) + ": " + msg + "  [" + trim(raw) +
-                                           "]");
+            return Result<Script>::failure(
+                printable(name + ":" + std::to_string(lineNo) + ": " + msg + "  [" + trim(raw) + "]"));
         };
         const std::vector<std::string> w = words(line);
         const std::string& cmd = w[0];
@@ -86,8 +95,17 @@ Result<Script> Script::parse(std::string_view text, const std::string& name) {
         };
 
         std::vector<double> n;
+        // Points are kept as floats: a coordinate beyond their range is refused here (the
+        // visible-area check names the merely distant ones).
+        auto tooLarge = [&](size_t count) -> std::string {
+            for (size_t i = 0; i < count; ++i)
+                if (std::fabs(n[i]) > double(std::numeric_limits<float>::max()))
+                    return "'" + w[i + 1] + "' is too large for a coordinate";
+            return "";
+        };
         if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
             if (std::string e = numbers(2, "X Y", n); !e.empty()) return fail(e);
+            if (std::string e = tooLarge(2); !e.empty()) return fail(e);
             c.kind = cmd == "tap" ? Kind::Tap : cmd == "down" ? Kind::Down : cmd == "move" ? Kind::Move : Kind::Up;
             c.from = Vec2(float(n[0]), float(n[1]));
             if ((c.kind == Kind::Tap || c.kind == Kind::Down) && fingerDown)
@@ -98,7 +116,9 @@ Result<Script> Script::parse(std::string_view text, const std::string& name) {
             if (c.kind == Kind::Up) fingerDown = false;
         } else if (cmd == "drag") {
             if (std::string e = numbers(5, "X1 Y1 X2 Y2 SECONDS", n); !e.empty()) return fail(e);
+            if (std::string e = tooLarge(4); !e.empty()) return fail(e);
             if (n[4] < 0) return fail("a drag cannot last a negative time");
+            if (n[4] > 24 * 3600) return fail("drags are limited to a day (86400 seconds)");
             if (fingerDown) return fail("'drag' while the finger is still down (lift it with up X Y first)");
             c.kind = Kind::Drag;
             c.from = Vec2(float(n[0]), float(n[1]));

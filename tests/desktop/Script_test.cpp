@@ -74,6 +74,10 @@ TEST(DesktopScript, MalformedLinesAreNamedByNumber) {
         {"tap nan 2\n", "play.txt:1: 'nan' is not a number"},
         {"drag 1 2 3 4\n", "play.txt:1: 'drag' needs X1 Y1 X2 Y2 SECONDS"},
         {"drag 1 2 3 4 -1\n", "play.txt:1: a drag cannot last a negative time"},
+        {"drag 1 2 3 4 86400.5\n", "play.txt:1: drags are limited to a day"},
+        {"tap 1 400000000000000000000000000000000000000\n",
+         "play.txt:1: '400000000000000000000000000000000000000' is too large for a coordinate"},
+        {"drag 1 2 -400000000000000000000000000000000000000 4 1\n", "play.txt:1: '-4000"},
         {"wait\n", "play.txt:1: 'wait' needs SECONDS"},
         {"wait -2\n", "play.txt:1: cannot wait a negative time"},
         {"key home\n", "play.txt:1: 'key' knows one key"},
@@ -87,6 +91,16 @@ TEST(DesktopScript, MalformedLinesAreNamedByNumber) {
         ASSERT_FALSE(r.ok()) << text;
         EXPECT_EQ(r.error().rfind(words, 0), 0u) << text << "-> " << r.error();
     }
+}
+
+TEST(DesktopScript, ARefusalIsOneReadableLine) {
+    // A carriage return or an escape sequence in the file is not echoed to the terminal.
+    Result<Script> r = Script::parse("tap 1 2\r3\n", "play.txt");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), "play.txt:1: 'tap' needs X Y (2 numbers), got 3  [tap 1 2?3]");
+    r = Script::parse("jump\x1b[2J\n", "play.txt");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().find('\x1b'), std::string::npos) << r.error();
 }
 
 TEST(DesktopScript, TouchesMustLieInsideTheVisibleArea) {

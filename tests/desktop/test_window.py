@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The `quorvane` program in a real window (an X display; the test command runs CTest
-under Xvfb): the window opens with its title and size, and a scripted tap lands on a
-button of the widget demo. Without DISPLAY the test starts its own Xvfb through xvfb-run,
+under Xvfb): the window opens with its title and size, a scripted tap and a real mouse
+click land on a button of the widget demo, and Escape reaches the game screen as its back
+key. Without DISPLAY the test starts its own Xvfb through xvfb-run,
 and is skipped (status 77) when there is none."""
 
 import os
@@ -76,6 +77,63 @@ class Window(ProgramTest):
         self.assertEqual(p.returncode, 0, err)
         self.assertTrue(near(self.picture("before.png").getpixel(SWAP_PIXEL), BLUE))
         self.assertTrue(near(self.picture("after.png").getpixel(SWAP_PIXEL), ORANGE))
+
+    @unittest.skipUnless(os.environ.get("DISPLAY") and shutil.which("xdotool"), "needs DISPLAY and xdotool")
+    def test_escape_in_the_window_is_the_games_back_key(self):
+        # The game screen answers the back key with this line (the level selection is not
+        # built yet). Keys go through X and SDL like a player's; the script only keeps the
+        # program running until it is stopped.
+        said = "the level selection is not part of this build"
+        script = self.write("play.txt", "wait 120\n")
+        log_path = os.path.join(self.dir, "stderr.txt")
+        with open(log_path, "w") as log:
+            p = subprocess.Popen([QUORVANE, "--level", "Easy", "1", "1", "--size", "450x720", "--data-dir", self.data,
+                                  "--script", script], cwd=self.dir, stdout=subprocess.DEVNULL, stderr=log)
+
+        def backs():
+            with open(log_path, errors="replace") as f:
+                return f.read().count(said)
+
+        def press(*keys):
+            subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", *keys], check=True, timeout=20)
+
+        def settle(want, seconds):
+            # Waits until `want` lines are there (or the time is up); then the count.
+            deadline = time.time() + seconds
+            while time.time() < deadline and p.poll() is None and backs() < want:
+                time.sleep(0.05)
+            return backs()
+
+        try:
+            window = ""
+            deadline = time.time() + 30
+            while time.time() < deadline and p.poll() is None and not window:
+                found = subprocess.run(["xdotool", "search", "--name", "^Quorvane$"], capture_output=True, text=True)
+                window = found.stdout.split()[0] if found.stdout.split() else ""
+                time.sleep(0.1)
+            self.assertTrue(window, "the window did not appear")
+            # The loading screen comes first: press until the game screen answers.
+            deadline = time.time() + 60
+            while time.time() < deadline and p.poll() is None and backs() == 0:
+                press("Escape")
+                settle(1, 0.3)
+            self.assertGreater(backs(), 0, "Escape never reached the game screen")
+            time.sleep(1)  # presses still on their way land now
+            before = backs()
+            # Other keys are not the back key; one Escape is one back key, press and release.
+            press("a", "Return", "space")
+            self.assertEqual(settle(before + 1, 1), before, "a key other than the back key reached the game")
+            press("Escape")
+            settle(before + 1, 10)
+            time.sleep(0.5)
+            self.assertEqual(backs(), before + 1, "one Escape should be one back key")
+        finally:
+            if p.poll() is None:
+                p.terminate()
+            p.wait(timeout=TIMEOUT)
+        with open(log_path, errors="replace") as f:
+            err = f.read()
+        self.assertEqual(p.returncode, 0, err)  # SIGTERM ends the run cleanly
 
 
 if __name__ == "__main__":
