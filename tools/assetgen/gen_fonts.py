@@ -20,7 +20,9 @@ import math
 import os
 import sys
 
+
 sys.dont_write_bytecode = True
+from assetout import write_if_changed  # noqa: E402 (after the bytecode switch)
 
 try:
     import numpy as np
@@ -249,18 +251,6 @@ def png_bytes(img):
     return buf.getvalue()
 
 
-def write_if_changed(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    try:
-        with open(path, "rb") as f:
-            if f.read() == data:
-                return
-    except OSError:
-        pass
-    tmp = path + ".tmp"
-    with open(tmp, "wb") as f:
-        f.write(data)
-    os.replace(tmp, path)
 
 
 def main():

@@ -20,7 +20,9 @@ import json
 import os
 import sys
 
+
 sys.dont_write_bytecode = True
+from assetout import write_if_changed  # noqa: E402 (after the bytecode switch)
 
 SEARCH_PATHS = ["CSBs", "fonts", "sounds", "Animations"]
 VERSION = 1
@@ -346,15 +348,6 @@ def check_document(label, text, sources):
     return c.faults
 
 
-def write_if_changed(path, data):
-    if os.path.isfile(path):
-        with open(path, "rb") as f:
-            if f.read() == data:
-                return
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path + ".tmp", "wb") as f:
-        f.write(data)
-    os.replace(path + ".tmp", path)
 
 
 def main():

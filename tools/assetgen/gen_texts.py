@@ -17,7 +17,9 @@ import plistlib
 import re
 import sys
 
+
 sys.dont_write_bytecode = True
+from assetout import write_if_changed  # noqa: E402 (after the bytecode switch)
 
 # Table file name -> source file name. The game picks "ge" for every device language that
 # has no table of its own, so German is also what most of the world sees.
@@ -164,18 +166,6 @@ def plist_bytes(keys, table):
     return plistlib.dumps(ordered, fmt=plistlib.FMT_XML, sort_keys=False)
 
 
-def write_if_changed(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    try:
-        with open(path, "rb") as f:
-            if f.read() == data:
-                return
-    except OSError:
-        pass
-    tmp = path + ".tmp"
-    with open(tmp, "wb") as f:
-        f.write(data)
-    os.replace(tmp, path)
 
 
 def main():
