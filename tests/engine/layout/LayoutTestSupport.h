@@ -15,6 +15,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/render/RenderCaches.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/SkeletalAnimationManager.h"
 #include "engine/platform/FileUtils.h"
@@ -66,9 +67,7 @@ protected:
         Director::reset();
         LayoutReader::purgeCache();
         SkeletalAnimationManager::getInstance().removeAll();
-        TextureCache::getInstance().unbindAllImageAsync();
-        TextureCache::getInstance().removeAllTextures();
-        SpriteFrameCache::getInstance().removeSpriteFrames();
+        purgeRenderCaches();
         AutoreleasePool::instance().drain();
         std::error_code ec;
         fs::remove_all(root, ec);

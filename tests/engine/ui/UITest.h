@@ -19,6 +19,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/render/RenderCaches.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/BMFont.h"
@@ -102,11 +103,7 @@ protected:
         setLogSink(nullptr);
         setLogToStderr(true);
         Director::reset();
-        TextureCache::getInstance().unbindAllImageAsync();
-        TextureCache::getInstance().removeAllTextures();
-        SpriteFrameCache::getInstance().removeSpriteFrames();
-        BMFont::purgeCache();
-        TtfFontCache::getInstance().purge();
+        purgeRenderCaches();
         AutoreleasePool::instance().drain();
         std::error_code ec;
         fs::remove_all(root_, ec);
