@@ -54,9 +54,13 @@ constexpr double kMaxFrameSeconds = 0.1;
 const char* const kSearchPaths[] = {"CSBs", "fonts", "sounds", "Animations"};
 
 volatile std::sig_atomic_t g_stopSignal = 0;
-extern "C" void onStopSignal(int) { g_stopSignal = 1; }
+extern "C" void onStopSignal(int) {
+    g_stopSignal = 1;
+}
 
-void say(const std::string& line) { std::cerr << "quorvane: " << line << std::endl; }
+void say(const std::string& line) {
+    std::cerr << "quorvane: " << line << std::endl;
+}
 
 bool isDirectory(const fs::path& p) {
     std::error_code ec;
@@ -135,7 +139,8 @@ void pinLoadedLibrariesForLeakReport() {
 #if defined(__SANITIZE_ADDRESS__)
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            if (info->dlpi_name && info->dlpi_name[0])
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
         nullptr);
@@ -149,7 +154,9 @@ void pinLoadedLibrariesForLeakReport() {
 DesktopHost::DesktopHost(Options options, std::string programPath)
     : options_(std::move(options)), programPath_(programFile(programPath)) {}
 
-DesktopHost::~DesktopHost() { shutdown(); }
+DesktopHost::~DesktopHost() {
+    shutdown();
+}
 
 Size DesktopHost::fitWindow(int screenW, int screenH, int usableW, int usableH) {
     float h = std::floor(float(screenH) * 2.0f / 3.0f);
@@ -252,8 +259,8 @@ int DesktopHost::openDisplay() {
         height_ = int(s.height);
         renderer_ = SdlRenderer::createOffscreen(width_, height_);
         if (!renderer_) {
-            say("cannot make the off-screen renderer (" + std::to_string(width_) + " x " + std::to_string(height_) +
-                ")");
+            say("cannot make the off-screen renderer (" + std::to_string(width_) + " x " +
+                std::to_string(height_) + ")");
             return 1;
         }
         return 0;
@@ -278,7 +285,8 @@ int DesktopHost::openDisplay() {
     window_ = SDL_CreateWindow("Quorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
                                SDL_WINDOW_SHOWN);
     if (!window_) {
-        say(std::string("cannot open a window (") + SDL_GetError() + "): run with --headless to play without one");
+        say(std::string("cannot open a window (") + SDL_GetError() +
+            "): run with --headless to play without one");
         return 1;
     }
     renderer_ = SdlRenderer::createForWindow(window_);
@@ -296,8 +304,10 @@ int DesktopHost::setUpGame() {
     KeyValueStore& store = KeyValueStore::getInstance();
     if (!store.open(dataDir_)) say("the stored state is kept in memory for this run (see the line above)");
     for (const StoreSetting& s : options_.settings) {
-        if (s.isBool) store.setBoolForKey(s.key, s.value != 0);
-        else store.setIntegerForKey(s.key, s.value);
+        if (s.isBool)
+            store.setBoolForKey(s.key, s.value != 0);
+        else
+            store.setIntegerForKey(s.key, s.value);
     }
 
     if (!options_.lang.empty()) Device::setLanguageOverride(Device::languageFromLocale(options_.lang));

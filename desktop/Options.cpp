@@ -91,13 +91,17 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (name == "--headless" || name == "--fast" || name == "--demo" || name == "--draw-frames") {
             if (!noValue()) return Fail::failure(name + " takes no value");
-            (name == "--headless" ? o.headless : name == "--fast" ? o.fast : name == "--demo" ? o.demo : o.drawFrames) = true;
+            (name == "--headless" ? o.headless
+             : name == "--fast"   ? o.fast
+             : name == "--demo"   ? o.demo
+                                  : o.drawFrames) = true;
         } else if (name == "--size") {
             auto v = value();
             if (!v) return missing("a size WIDTHxHEIGHT in pixels, e.g. 450x720");
             auto s = parseSize(*v);
             if (!s || s->first < 16 || s->second < 16 || s->first > 8192 || s->second > 8192)
-                return Fail::failure("--size '" + *v + "' is not WIDTHxHEIGHT in pixels between 16 and 8192, e.g. 450x720");
+                return Fail::failure("--size '" + *v +
+                                     "' is not WIDTHxHEIGHT in pixels between 16 and 8192, e.g. 450x720");
             o.width = s->first;
             o.height = s->second;
         } else if (name == "--resources") {
@@ -112,14 +116,18 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
             auto v = value();
             if (!v) return missing("a two-letter language code (en, de, fr, it, zh, es, ...)");
             if (!isLanguageCode(*v))
-                return Fail::failure("--lang '" + *v + "' is not a two-letter ISO 639-1 code in lower case (en, de, fr, it, zh, es, ...)");
+                return Fail::failure(
+                    "--lang '" + *v +
+                    "' is not a two-letter ISO 639-1 code in lower case (en, de, fr, it, zh, es, ...)");
             o.lang = *v;
         } else if (name == "--date") {
             auto v = value();
             if (!v) return missing("a date YYYY-MM-DD");
             std::optional<DateTime> d;
             if (v->size() == 10) d = DateTime::parse(*v);
-            if (!d) return Fail::failure("--date '" + *v + "' is not a real date written YYYY-MM-DD, e.g. 2025-03-14");
+            if (!d)
+                return Fail::failure("--date '" + *v +
+                                     "' is not a real date written YYYY-MM-DD, e.g. 2025-03-14");
             o.date = d;
         } else if (name == "--seed") {
             auto v = value();
@@ -127,14 +135,16 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
             uint64_t n = 0;
             auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
             if (v->empty() || ec != std::errc() || p != v->data() + v->size())
-                return Fail::failure("--seed '" + *v + "' is not a whole number from 0 to 18446744073709551615");
+                return Fail::failure("--seed '" + *v +
+                                     "' is not a whole number from 0 to 18446744073709551615");
             o.seed = n;
         } else if (name == "--set") {
             auto v = value();
             if (!v) return missing("KEY=VALUE, e.g. --set Coin=500");
             const size_t eq = v->find('=');
             if (eq == std::string::npos || eq == 0)
-                return Fail::failure("--set '" + *v + "' is not KEY=VALUE, e.g. --set Coin=500 or --set soundOn=false");
+                return Fail::failure("--set '" + *v +
+                                     "' is not KEY=VALUE, e.g. --set Coin=500 or --set soundOn=false");
             StoreSetting s;
             s.key = v->substr(0, eq);
             const std::string text = v->substr(eq + 1);
@@ -154,7 +164,9 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
             const std::string m = args[i + 1], sc = args[i + 2], lv = args[i + 3];
             i += 3;
             auto mode = parseMode(m);
-            if (!mode) return Fail::failure("--level: mode '" + m + "' is not Easy, Normal, Hard, VeryHard or 0 to 3");
+            if (!mode)
+                return Fail::failure("--level: mode '" + m +
+                                     "' is not Easy, Normal, Hard, VeryHard or 0 to 3");
             auto scene = parseInt(sc);
             if (!scene || *scene < 1 || *scene > 5)
                 return Fail::failure("--level: scene '" + sc + "' is not a number from 1 to 5");
@@ -165,9 +177,12 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
         } else if (name == "--sdk") {
             auto v = value();
             if (!v) return missing("none or simulated");
-            if (*v == "none") o.sdk = SdkChoice::None;
-            else if (*v == "simulated") o.sdk = SdkChoice::Simulated;
-            else return Fail::failure("--sdk '" + *v + "' is neither none nor simulated");
+            if (*v == "none")
+                o.sdk = SdkChoice::None;
+            else if (*v == "simulated")
+                o.sdk = SdkChoice::Simulated;
+            else
+                return Fail::failure("--sdk '" + *v + "' is neither none nor simulated");
         } else if (name == "--script") {
             auto v = value();
             if (!v || v->empty()) return missing("a script file");
@@ -189,7 +204,8 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
             o.previewOut = *v;
             sawOut = true;
         } else {
-            if (name.rfind("-", 0) == 0) return Fail::failure("unknown option '" + args[i] + "' (see --help)");
+            if (name.rfind("-", 0) == 0)
+                return Fail::failure("unknown option '" + args[i] + "' (see --help)");
             return Fail::failure("unexpected argument '" + args[i] + "' (options start with --, see --help)");
         }
     }
@@ -198,12 +214,15 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
     if (!o.previewLayout.empty()) {
         if (!sawOut) return Fail::failure("--preview needs --out FILE.png");
         if (!o.scriptPath.empty() || o.level || o.demo)
-            return Fail::failure("--preview draws one layout and ends; it does not combine with --script, --level or --demo");
+            return Fail::failure(
+                "--preview draws one layout and ends; it does not combine with --script, --level or --demo");
     } else if (sawFrame || sawOut) {
         return Fail::failure(std::string(sawFrame ? "--frame" : "--out") + " belongs to --preview LAYOUT");
     }
-    if (o.drawFrames && !o.headless) return Fail::failure("--draw-frames belongs to --headless (a window draws every frame)");
-    if (o.demo && o.level) return Fail::failure("--demo shows the widget demo, not a level: drop --level or --demo");
+    if (o.drawFrames && !o.headless)
+        return Fail::failure("--draw-frames belongs to --headless (a window draws every frame)");
+    if (o.demo && o.level)
+        return Fail::failure("--demo shows the widget demo, not a level: drop --level or --demo");
     return o;
 }
 

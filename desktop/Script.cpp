@@ -25,7 +25,8 @@ std::string trim(std::string_view s) {
 // The line without its comment: '#' at the start or after a blank begins one.
 std::string_view stripComment(std::string_view s) {
     for (size_t i = 0; i < s.size(); ++i)
-        if (s[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(s[i - 1])))) return s.substr(0, i);
+        if (s[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(s[i - 1]))))
+            return s.substr(0, i);
     return s;
 }
 
@@ -106,7 +107,10 @@ Result<Script> Script::parse(std::string_view text, const std::string& name) {
         if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
             if (std::string e = numbers(2, "X Y", n); !e.empty()) return fail(e);
             if (std::string e = tooLarge(2); !e.empty()) return fail(e);
-            c.kind = cmd == "tap" ? Kind::Tap : cmd == "down" ? Kind::Down : cmd == "move" ? Kind::Move : Kind::Up;
+            c.kind = cmd == "tap"    ? Kind::Tap
+                     : cmd == "down" ? Kind::Down
+                     : cmd == "move" ? Kind::Move
+                                     : Kind::Up;
             c.from = Vec2(float(n[0]), float(n[1]));
             if ((c.kind == Kind::Tap || c.kind == Kind::Down) && fingerDown)
                 return fail("'" + cmd + "' while the finger is still down (lift it with up X Y first)");
@@ -161,19 +165,26 @@ Result<Script> Script::load(const std::string& path) {
 }
 
 std::string Script::checkInside(Size visible) const {
-    auto inside = [&](Vec2 p) { return p.x >= 0 && p.x <= visible.width && p.y >= 0 && p.y <= visible.height; };
+    auto inside = [&](Vec2 p) {
+        return p.x >= 0 && p.x <= visible.width && p.y >= 0 && p.y <= visible.height;
+    };
     for (const ScriptCommand& c : commands_) {
-        bool touches = c.kind == Kind::Tap || c.kind == Kind::Down || c.kind == Kind::Move || c.kind == Kind::Up ||
-                       c.kind == Kind::Drag;
+        bool touches = c.kind == Kind::Tap || c.kind == Kind::Down || c.kind == Kind::Move ||
+                       c.kind == Kind::Up || c.kind == Kind::Drag;
         if (!touches) continue;
         Vec2 bad;
-        if (!inside(c.from)) bad = c.from;
-        else if (c.kind == Kind::Drag && !inside(c.to)) bad = c.to;
-        else continue;
+        if (!inside(c.from))
+            bad = c.from;
+        else if (c.kind == Kind::Drag && !inside(c.to))
+            bad = c.to;
+        else
+            continue;
         char buf[160];
-        std::snprintf(buf, sizeof buf,
-                      "point (%g, %g) lies outside the visible area (0..%g x 0..%g design units, origin bottom left)",
-                      double(bad.x), double(bad.y), double(visible.width), std::floor(double(visible.height) * 100) / 100);
+        std::snprintf(
+            buf, sizeof buf,
+            "point (%g, %g) lies outside the visible area (0..%g x 0..%g design units, origin bottom left)",
+            double(bad.x), double(bad.y), double(visible.width),
+            std::floor(double(visible.height) * 100) / 100);
         return name_ + ":" + std::to_string(c.line) + ": " + buf;
     }
     return "";

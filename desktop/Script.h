@@ -19,10 +19,10 @@ namespace qv::desktop {
 struct ScriptCommand {
     enum class Kind { Tap, Down, Move, Up, Drag, KeyBack, Wait, Shot, Quit };
     Kind kind = Kind::Quit;
-    int line = 0;       // 1-based line in the file
-    Vec2 from, to;      // tap/down/move/up use `from`; drag goes from `from` to `to`
-    double seconds = 0; // wait, drag
-    std::string path;   // shot
+    int line = 0;        // 1-based line in the file
+    Vec2 from, to;       // tap/down/move/up use `from`; drag goes from `from` to `to`
+    double seconds = 0;  // wait, drag
+    std::string path;    // shot
 };
 
 class Script {

@@ -11,7 +11,9 @@ namespace qv::desktop {
 namespace {
 using Kind = ScriptCommand::Kind;
 
-EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+EventDispatcher& dispatcher() {
+    return *Director::getInstance()->getEventDispatcher();
+}
 
 long long framesFor(double seconds, double interval) {
     if (interval <= 0) interval = 0.025;
@@ -33,8 +35,8 @@ ScriptPlayer::Status ScriptPlayer::beforeFrame(double interval) {
         switch (c.kind) {
             case Kind::Shot:
                 if (!shot_ || !shot_(c.path)) {
-                    error_ = script_.name() + ":" + std::to_string(c.line) + ": could not write the screenshot '" +
-                             c.path + "'";
+                    error_ = script_.name() + ":" + std::to_string(c.line) +
+                             ": could not write the screenshot '" + c.path + "'";
                     return Status::Failed;
                 }
                 ++index_;

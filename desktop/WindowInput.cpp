@@ -15,14 +15,17 @@ Vec2 WindowInput::toDesign(float pixelX, float pixelY) const {
     return Director::getInstance()->framePixelToDesign(Vec2(pixelX, pixelY));
 }
 
-Vec2 WindowInput::fingerToDesign(float x, float y) const { return toDesign(x * window_.width, y * window_.height); }
+Vec2 WindowInput::fingerToDesign(float x, float y) const {
+    return toDesign(x * window_.width, y * window_.height);
+}
 
 void WindowInput::handle(const SDL_Event& e) {
     EventDispatcher& events = *Director::getInstance()->getEventDispatcher();
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             // SDL also reports touches as mouse events; those arrive below as fingers.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || inBackground_) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || inBackground_)
+                break;
             if (mouseDown_) break;  // a second press without a release between: still one finger
             mouseDown_ = true;
             events.handleTouchBegan(ScriptPlayer::kTouchId, toDesign(float(e.button.x), float(e.button.y)));
@@ -32,7 +35,8 @@ void WindowInput::handle(const SDL_Event& e) {
             events.handleTouchMoved(ScriptPlayer::kTouchId, toDesign(float(e.motion.x), float(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+                break;
             mouseDown_ = false;
             events.handleTouchEnded(ScriptPlayer::kTouchId, toDesign(float(e.button.x), float(e.button.y)));
             break;
@@ -72,8 +76,10 @@ void WindowInput::handle(const SDL_Event& e) {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) enterBackground();
-            else if (e.window.event == SDL_WINDOWEVENT_RESTORED) enterForeground();
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                enterBackground();
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                enterForeground();
             break;
         default:
             break;
@@ -87,15 +93,19 @@ void WindowInput::enterBackground() {
     fingers_.clear();
     nextFingerId_ = 1;
     Director::getInstance()->getEventDispatcher()->cancelAllTouches();
-    if (app_) app_->applicationDidEnterBackground();
-    else Director::getInstance()->stopAnimation();
+    if (app_)
+        app_->applicationDidEnterBackground();
+    else
+        Director::getInstance()->stopAnimation();
 }
 
 void WindowInput::enterForeground() {
     if (!inBackground_) return;
     inBackground_ = false;
-    if (app_) app_->applicationWillEnterForeground();
-    else Director::getInstance()->startAnimation();
+    if (app_)
+        app_->applicationWillEnterForeground();
+    else
+        Director::getInstance()->startAnimation();
 }
 
 }  // namespace qv::desktop

@@ -5,14 +5,12 @@
 
 #include "Classes/block/sdk/SDKUtil.h"
 
-extern "C" JNIEXPORT void JNICALL Java_com_marrowickgame_MarrowickGameSdk_VideoCallBack(JNIEnv* /*env*/,
-                                                                                       jobject /*classOrObject*/,
-                                                                                       jint result, jint second) {
+extern "C" JNIEXPORT void JNICALL Java_com_marrowickgame_MarrowickGameSdk_VideoCallBack(
+    JNIEnv* /*env*/, jobject /*classOrObject*/, jint result, jint second) {
     SDKUtil::OnGetVideoResponse(result, second);
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_marrowickgame_MarrowickGameSdk_HasCallBack(JNIEnv* /*env*/,
-                                                                                     jobject /*classOrObject*/,
-                                                                                     jint result, jint second) {
+extern "C" JNIEXPORT void JNICALL Java_com_marrowickgame_MarrowickGameSdk_HasCallBack(
+    JNIEnv* /*env*/, jobject /*classOrObject*/, jint result, jint second) {
     SDKUtil::OnGetHasResponse(result, second);
 }

@@ -24,18 +24,22 @@ using namespace qv;
 ActionInterval* animation(int i, int* callbacks) {
     const float s = 0.3f + 0.05f * float(i % 7);
     switch (i % 6) {
-        case 0: return Sequence::create(MoveBy::create(s, {20, 0}), MoveBy::create(s, {-20, 0}));
-        case 1: return RotateBy::create(s * 4, 360);
+        case 0:
+            return Sequence::create(MoveBy::create(s, {20, 0}), MoveBy::create(s, {-20, 0}));
+        case 1:
+            return RotateBy::create(s * 4, 360);
         case 2:
             return Sequence::create(Spawn::create(JumpBy::create(s, {0, 0}, 30, 1), ScaleTo::create(s, 1.2f)),
-                                    ScaleTo::create(s, 1.0f), CallFunc::create([callbacks] { ++*callbacks; }));
-        case 3: return Sequence::create(FadeTo::create(s, 100), FadeTo::create(s, 255));
+                                    ScaleTo::create(s, 1.0f),
+                                    CallFunc::create([callbacks] { ++*callbacks; }));
+        case 3:
+            return Sequence::create(FadeTo::create(s, 100), FadeTo::create(s, 255));
         case 4:
             return Sequence::create(EaseSineIn::create(BezierBy::create(s * 2, {{0, 50}, {50, 50}, {50, 0}})),
                                     MoveBy::create(s, {-50, 0}));
         default:
-            return Sequence::create(DelayTime::create(s), Hide::create(), DelayTime::create(s), Show::create(),
-                                    CallFunc::create([callbacks] { ++*callbacks; }));
+            return Sequence::create(DelayTime::create(s), Hide::create(), DelayTime::create(s),
+                                    Show::create(), CallFunc::create([callbacks] { ++*callbacks; }));
     }
 }
 
@@ -63,9 +67,12 @@ public:
                 ++nodes;
             }
         }
-        for (int i = 0; i < 300; ++i) all[size_t(i) * 3]->runAction(RepeatForever::create(animation(i, &callbacks_)));
-        for (int i = 0; i < 20; ++i) all[size_t(i) * 7 + 1]->schedule([this](float) { ++ticks_; }, 1.0f, "tick");
-        for (int i = 0; i < 10; ++i) all[size_t(i) * 11 + 2]->schedule([this](float) { ++ticks_; }, "perFrame");
+        for (int i = 0; i < 300; ++i)
+            all[size_t(i) * 3]->runAction(RepeatForever::create(animation(i, &callbacks_)));
+        for (int i = 0; i < 20; ++i)
+            all[size_t(i) * 7 + 1]->schedule([this](float) { ++ticks_; }, 1.0f, "tick");
+        for (int i = 0; i < 10; ++i)
+            all[size_t(i) * 11 + 2]->schedule([this](float) { ++ticks_; }, "perFrame");
         for (int i = 0; i < 100; ++i) {
             auto* l = EventListenerTouchOneByOne::create();
             l->onTouchBegan = [](Touch*, Event*) { return false; };

@@ -113,10 +113,12 @@ FrameScene& sharedScene() {
         s->labels.push_back(l);
     }
     // Everything moves every frame, as during a drag or a pop-up's entrance.
-    s->scene->schedule([sprites = s->sprites](float) {
-        if (g_spin)
-            for (Sprite* sp : sprites) sp->setRotation(sp->getRotation() + 1.5f);
-    }, "spin");
+    s->scene->schedule(
+        [sprites = s->sprites](float) {
+            if (g_spin)
+                for (Sprite* sp : sprites) sp->setRotation(sp->getRotation() + 1.5f);
+        },
+        "spin");
     d->runWithScene(s->scene.get());
     d->applyPendingScene();
     AutoreleasePool::instance().drain();

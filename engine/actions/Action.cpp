@@ -5,9 +5,13 @@
 
 namespace qv {
 
-void Action::startWithTarget(Node* target) { originalTarget_ = target_ = target; }
+void Action::startWithTarget(Node* target) {
+    originalTarget_ = target_ = target;
+}
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 double FiniteTimeAction::timeTolerance(double duration) {
     // One microsecond, plus what float rounding of a long duration and of many summed

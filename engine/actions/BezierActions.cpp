@@ -17,7 +17,9 @@ BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
     return detail::autoreleased(a);
 }
 
-BezierBy* BezierBy::clone() const { return create(duration_, config_); }
+BezierBy* BezierBy::clone() const {
+    return create(duration_, config_);
+}
 
 void BezierBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -39,7 +41,9 @@ BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
     return detail::autoreleased(a);
 }
 
-BezierTo* BezierTo::clone() const { return create(duration_, config_); }
+BezierTo* BezierTo::clone() const {
+    return create(duration_, config_);
+}
 
 void BezierTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -52,7 +56,8 @@ void BezierTo::update(float t) {
         target_->setPosition(config_.endPosition);
         return;
     }
-    target_->setPosition(cubicBezier(start_, config_.controlPoint1, config_.controlPoint2, config_.endPosition, t));
+    target_->setPosition(
+        cubicBezier(start_, config_.controlPoint1, config_.controlPoint2, config_.endPosition, t));
 }
 
 }  // namespace qv

@@ -8,6 +8,8 @@ DelayTime* DelayTime::create(float duration) {
     return detail::autoreleased(a);
 }
 
-DelayTime* DelayTime::clone() const { return create(duration_); }
+DelayTime* DelayTime::clone() const {
+    return create(duration_);
+}
 
 }  // namespace qv

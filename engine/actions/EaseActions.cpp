@@ -45,7 +45,9 @@ EaseSineIn* EaseSineIn::create(ActionInterval* action) {
     return detail::autoreleased(e);
 }
 
-EaseSineIn* EaseSineIn::clone() const { return create(inner_->clone()); }
+EaseSineIn* EaseSineIn::clone() const {
+    return create(inner_->clone());
+}
 
 float EaseSineIn::ease(float t) const {
     if (t >= 1.0f) return 1.0f;

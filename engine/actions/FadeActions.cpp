@@ -13,7 +13,9 @@ FadeTo* FadeTo::create(float duration, uint8_t opacity) {
     return detail::autoreleased(a);
 }
 
-FadeTo* FadeTo::clone() const { return create(duration_, end_); }
+FadeTo* FadeTo::clone() const {
+    return create(duration_, end_);
+}
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -37,7 +39,9 @@ FadeIn* FadeIn::create(float duration) {
     return detail::autoreleased(a);
 }
 
-FadeIn* FadeIn::clone() const { return create(duration_); }
+FadeIn* FadeIn::clone() const {
+    return create(duration_);
+}
 
 FadeOut* FadeOut::create(float duration) {
     auto* a = new FadeOut();
@@ -46,6 +50,8 @@ FadeOut* FadeOut::create(float duration) {
     return detail::autoreleased(a);
 }
 
-FadeOut* FadeOut::clone() const { return create(duration_); }
+FadeOut* FadeOut::clone() const {
+    return create(duration_);
+}
 
 }  // namespace qv

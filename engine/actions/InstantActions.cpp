@@ -10,7 +10,9 @@ CallFunc* CallFunc::create(std::function<void()> fn) {
     return detail::autoreleased(a);
 }
 
-CallFunc* CallFunc::clone() const { return create(fn_); }
+CallFunc* CallFunc::clone() const {
+    return create(fn_);
+}
 
 void CallFunc::update(float) {
     if (fn_) fn_();
@@ -22,20 +24,30 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
     return detail::autoreleased(a);
 }
 
-CallFuncN* CallFuncN::clone() const { return create(fn_); }
+CallFuncN* CallFuncN::clone() const {
+    return create(fn_);
+}
 
 void CallFuncN::update(float) {
     if (fn_ && target_) fn_(target_);
 }
 
-Show* Show::create() { return detail::autoreleased(new Show()); }
-Show* Show::clone() const { return create(); }
+Show* Show::create() {
+    return detail::autoreleased(new Show());
+}
+Show* Show::clone() const {
+    return create();
+}
 void Show::update(float) {
     if (target_) target_->setVisible(true);
 }
 
-Hide* Hide::create() { return detail::autoreleased(new Hide()); }
-Hide* Hide::clone() const { return create(); }
+Hide* Hide::create() {
+    return detail::autoreleased(new Hide());
+}
+Hide* Hide::clone() const {
+    return create();
+}
 void Hide::update(float) {
     if (target_) target_->setVisible(false);
 }
@@ -46,7 +58,9 @@ RemoveSelf* RemoveSelf::create(bool cleanup) {
     return detail::autoreleased(a);
 }
 
-RemoveSelf* RemoveSelf::clone() const { return create(cleanup_); }
+RemoveSelf* RemoveSelf::clone() const {
+    return create(cleanup_);
+}
 
 void RemoveSelf::update(float) {
     if (target_) target_->removeFromParentAndCleanup(cleanup_);

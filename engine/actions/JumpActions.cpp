@@ -22,7 +22,9 @@ JumpBy* JumpBy::create(float duration, Vec2 delta, float height, int jumps) {
     return detail::autoreleased(a);
 }
 
-JumpBy* JumpBy::clone() const { return create(duration_, delta_, height_, jumps_); }
+JumpBy* JumpBy::clone() const {
+    return create(duration_, delta_, height_, jumps_);
+}
 
 void JumpBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -46,7 +48,9 @@ JumpTo* JumpTo::create(float duration, Vec2 position, float height, int jumps) {
     return detail::autoreleased(a);
 }
 
-JumpTo* JumpTo::clone() const { return create(duration_, end_, height_, jumps_); }
+JumpTo* JumpTo::clone() const {
+    return create(duration_, end_, height_, jumps_);
+}
 
 void JumpTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

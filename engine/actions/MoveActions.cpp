@@ -11,7 +11,9 @@ MoveBy* MoveBy::create(float duration, Vec2 delta) {
     return detail::autoreleased(a);
 }
 
-MoveBy* MoveBy::clone() const { return create(duration_, delta_); }
+MoveBy* MoveBy::clone() const {
+    return create(duration_, delta_);
+}
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -34,7 +36,9 @@ MoveTo* MoveTo::create(float duration, Vec2 position) {
     return detail::autoreleased(a);
 }
 
-MoveTo* MoveTo::clone() const { return create(duration_, end_); }
+MoveTo* MoveTo::clone() const {
+    return create(duration_, end_);
+}
 
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

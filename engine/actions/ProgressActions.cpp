@@ -24,7 +24,9 @@ ProgressFromTo* ProgressFromTo::create(float duration, float from, float to) {
     return detail::autoreleased(a);
 }
 
-ProgressFromTo* ProgressFromTo::clone() const { return create(duration_, from_, to_); }
+ProgressFromTo* ProgressFromTo::clone() const {
+    return create(duration_, from_, to_);
+}
 
 void ProgressFromTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -43,7 +45,9 @@ ProgressTo* ProgressTo::create(float duration, float percent) {
     return detail::autoreleased(a);
 }
 
-ProgressTo* ProgressTo::clone() const { return create(duration_, to_); }
+ProgressTo* ProgressTo::clone() const {
+    return create(duration_, to_);
+}
 
 void ProgressTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

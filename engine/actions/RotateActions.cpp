@@ -13,7 +13,9 @@ RotateBy* RotateBy::create(float duration, float delta) {
     return detail::autoreleased(a);
 }
 
-RotateBy* RotateBy::clone() const { return create(duration_, delta_); }
+RotateBy* RotateBy::clone() const {
+    return create(duration_, delta_);
+}
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -31,7 +33,9 @@ RotateTo* RotateTo::create(float duration, float degrees) {
     return detail::autoreleased(a);
 }
 
-RotateTo* RotateTo::clone() const { return create(duration_, end_); }
+RotateTo* RotateTo::clone() const {
+    return create(duration_, end_);
+}
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -25,7 +25,9 @@ private:
     bool playing_ = false;
 };
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 }  // namespace
 
 AudioEngine& AudioEngine::getInstance() {
@@ -40,17 +42,28 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_->setEffectsVolume(clamp01(effectsVolume_));
 }
 
-void AudioEngine::setPathResolver(std::function<std::string(const std::string&)> r) { resolver_ = std::move(r); }
-
-std::string AudioEngine::resolve(const std::string& path) const { return resolver_ ? resolver_(path) : path; }
-
-int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
-    return backend_->playEffect(resolve(path), loop, pitch, std::clamp(pan, -1.0f, 1.0f), std::max(gain, 0.0f));
+void AudioEngine::setPathResolver(std::function<std::string(const std::string&)> r) {
+    resolver_ = std::move(r);
 }
 
-void AudioEngine::stopEffect(int id) { backend_->stopEffect(id); }
-void AudioEngine::stopAllEffects() { backend_->stopAllEffects(); }
-void AudioEngine::preloadEffect(const std::string& path) { backend_->preloadEffect(resolve(path)); }
+std::string AudioEngine::resolve(const std::string& path) const {
+    return resolver_ ? resolver_(path) : path;
+}
+
+int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
+    return backend_->playEffect(resolve(path), loop, pitch, std::clamp(pan, -1.0f, 1.0f),
+                                std::max(gain, 0.0f));
+}
+
+void AudioEngine::stopEffect(int id) {
+    backend_->stopEffect(id);
+}
+void AudioEngine::stopAllEffects() {
+    backend_->stopAllEffects();
+}
+void AudioEngine::preloadEffect(const std::string& path) {
+    backend_->preloadEffect(resolve(path));
+}
 
 void AudioEngine::setEffectsVolume(float v) {
     effectsVolume_ = v;
@@ -60,10 +73,18 @@ void AudioEngine::setEffectsVolume(float v) {
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     backend_->playBackgroundMusic(resolve(path), loop);
 }
-void AudioEngine::pauseBackgroundMusic() { backend_->pauseBackgroundMusic(); }
-void AudioEngine::resumeBackgroundMusic() { backend_->resumeBackgroundMusic(); }
-void AudioEngine::stopBackgroundMusic() { backend_->stopBackgroundMusic(); }
-bool AudioEngine::isBackgroundMusicPlaying() const { return backend_->isBackgroundMusicPlaying(); }
+void AudioEngine::pauseBackgroundMusic() {
+    backend_->pauseBackgroundMusic();
+}
+void AudioEngine::resumeBackgroundMusic() {
+    backend_->resumeBackgroundMusic();
+}
+void AudioEngine::stopBackgroundMusic() {
+    backend_->stopBackgroundMusic();
+}
+bool AudioEngine::isBackgroundMusicPlaying() const {
+    return backend_->isBackgroundMusicPlaying();
+}
 
 // ---------------------------------------------------------------- recording backend
 
@@ -75,7 +96,8 @@ double RecordingAudioBackend::now() const {
     return d ? d->getTotalTime() : 0.0;
 }
 
-int RecordingAudioBackend::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
+int RecordingAudioBackend::playEffect(const std::string& path, bool loop, float pitch, float pan,
+                                      float gain) {
     entries_.push_back(Entry{now(), "effect", path, loop, pitch, pan, gain, 0});
     return nextId_++;
 }
@@ -83,7 +105,9 @@ int RecordingAudioBackend::playEffect(const std::string& path, bool loop, float 
 void RecordingAudioBackend::stopEffect(int id) {
     entries_.push_back(Entry{now(), "stopEffect", std::to_string(id)});
 }
-void RecordingAudioBackend::stopAllEffects() { entries_.push_back(Entry{now(), "stopAll", ""}); }
+void RecordingAudioBackend::stopAllEffects() {
+    entries_.push_back(Entry{now(), "stopAll", ""});
+}
 
 void RecordingAudioBackend::setEffectsVolume(float v) {
     Entry e{now(), "volume", ""};
@@ -97,8 +121,12 @@ void RecordingAudioBackend::playBackgroundMusic(const std::string& path, bool lo
     entries_.push_back(e);
     musicPlaying_ = true;
 }
-void RecordingAudioBackend::pauseBackgroundMusic() { entries_.push_back(Entry{now(), "pause", ""}); }
-void RecordingAudioBackend::resumeBackgroundMusic() { entries_.push_back(Entry{now(), "resume", ""}); }
+void RecordingAudioBackend::pauseBackgroundMusic() {
+    entries_.push_back(Entry{now(), "pause", ""});
+}
+void RecordingAudioBackend::resumeBackgroundMusic() {
+    entries_.push_back(Entry{now(), "resume", ""});
+}
 void RecordingAudioBackend::stopBackgroundMusic() {
     entries_.push_back(Entry{now(), "stopMusic", ""});
     musicPlaying_ = false;

@@ -22,7 +22,8 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     // Returns an id for the playing effect, or -1 when it could not be played.
-    virtual int playEffect(const std::string& resolvedPath, bool loop, float pitch, float pan, float gain) = 0;
+    virtual int playEffect(const std::string& resolvedPath, bool loop, float pitch, float pan,
+                           float gain) = 0;
     virtual void stopEffect(int id) = 0;
     virtual void stopAllEffects() = 0;
     virtual void preloadEffect(const std::string& resolvedPath) = 0;
@@ -74,7 +75,8 @@ class RecordingAudioBackend : public AudioBackend {
 public:
     struct Entry {
         double time;
-        std::string what;  // "effect", "stopEffect", "stopAll", "volume", "music", "pause", "resume", "stopMusic"
+        std::string
+            what;  // "effect", "stopEffect", "stopAll", "volume", "music", "pause", "resume", "stopMusic"
         std::string path;
         bool loop = false;
         float pitch = 1, pan = 0, gain = 1;

@@ -18,11 +18,16 @@ int pitchKey(float pitch) {
     return int(std::lround(std::clamp(pitch, 0.25f, 4.0f) * 100.0f));
 }
 
-int16_t toSample(double v, int16_t) { return int16_t(std::clamp(std::lround(v), -32768L, 32767L)); }
-float toSample(double v, float) { return float(v); }
+int16_t toSample(double v, int16_t) {
+    return int16_t(std::clamp(std::lround(v), -32768L, 32767L));
+}
+float toSample(double v, float) {
+    return float(v);
+}
 
 template <typename T>
-void resampleAs(const uint8_t* data, size_t frames, int channels, double pitch, size_t outFrames, uint8_t* out) {
+void resampleAs(const uint8_t* data, size_t frames, int channels, double pitch, size_t outFrames,
+                uint8_t* out) {
     const size_t frameBytes = sizeof(T) * size_t(channels);
     auto read = [&](size_t frame, int c) {
         T v;
@@ -50,7 +55,8 @@ SdlMixerAudioBackend::SdlMixerAudioBackend() {
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logWarning(std::string("audio: cannot open the mixer (") + Mix_GetError() + "); the game stays silent");
+        logWarning(std::string("audio: cannot open the mixer (") + Mix_GetError() +
+                   "); the game stays silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -80,11 +86,13 @@ Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& path) {
     return c;
 }
 
-bool SdlMixerAudioBackend::resample(const uint8_t* data, size_t bytes, uint16_t format, int channels, float pitch,
-                                    std::vector<uint8_t>& out) {
+bool SdlMixerAudioBackend::resample(const uint8_t* data, size_t bytes, uint16_t format, int channels,
+                                    float pitch, std::vector<uint8_t>& out) {
     size_t sampleBytes = 0;
-    if (format == AUDIO_S16SYS) sampleBytes = sizeof(int16_t);
-    else if (format == AUDIO_F32SYS) sampleBytes = sizeof(float);
+    if (format == AUDIO_S16SYS)
+        sampleBytes = sizeof(int16_t);
+    else if (format == AUDIO_F32SYS)
+        sampleBytes = sizeof(float);
     if (sampleBytes == 0 || channels < 1 || !(pitch > 0.0f) || !std::isfinite(pitch)) return false;
     const size_t frameBytes = sampleBytes * size_t(channels);
     const size_t frames = bytes / frameBytes;
@@ -94,8 +102,10 @@ bool SdlMixerAudioBackend::resample(const uint8_t* data, size_t bytes, uint16_t 
     }
     const auto outFrames = std::max<size_t>(1, size_t(std::llround(double(frames) / double(pitch))));
     out.assign(outFrames * frameBytes, 0);
-    if (format == AUDIO_S16SYS) resampleAs<int16_t>(data, frames, channels, pitch, outFrames, out.data());
-    else resampleAs<float>(data, frames, channels, pitch, outFrames, out.data());
+    if (format == AUDIO_S16SYS)
+        resampleAs<int16_t>(data, frames, channels, pitch, outFrames, out.data());
+    else
+        resampleAs<float>(data, frames, channels, pitch, outFrames, out.data());
     return true;
 }
 
@@ -112,8 +122,8 @@ Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& path, float pitch) {
     PitchedChunk p;
     if (!resample(original->abuf, original->alen, format, channels, float(key) / 100.0f, p.samples)) {
         if (!warnedFormat_) {
-            logWarning("audio: cannot change the pitch in the mixer's sample format " + std::to_string(format) +
-                       "; effects play at pitch 1");
+            logWarning("audio: cannot change the pitch in the mixer's sample format " +
+                       std::to_string(format) + "; effects play at pitch 1");
             warnedFormat_ = true;
         }
         return original;
@@ -158,7 +168,9 @@ void SdlMixerAudioBackend::preloadEffect(const std::string& path) {
     if (open_) chunk(path);
 }
 
-void SdlMixerAudioBackend::setEffectsVolume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
+void SdlMixerAudioBackend::setEffectsVolume(float v) {
+    volume_ = std::clamp(v, 0.0f, 1.0f);
+}
 
 void SdlMixerAudioBackend::playBackgroundMusic(const std::string& path, bool loop) {
     if (!open_) return;

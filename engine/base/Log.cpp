@@ -6,14 +6,26 @@
 
 namespace qv {
 namespace {
-std::mutex& logMutex() { static std::mutex m; return m; }
-LogSink& sink() { static LogSink s; return s; }
-bool& toStderr() { static bool on = true; return on; }
+std::mutex& logMutex() {
+    static std::mutex m;
+    return m;
+}
+LogSink& sink() {
+    static LogSink s;
+    return s;
+}
+bool& toStderr() {
+    static bool on = true;
+    return on;
+}
 const char* prefix(LogLevel l) {
     switch (l) {
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
-        default: return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
+        default:
+            return "";
     }
 }
 }  // namespace

@@ -11,9 +11,15 @@ namespace qv {
 enum class LogLevel { Info, Warning, Error };
 
 void log(LogLevel level, std::string_view message);
-inline void logInfo(std::string_view m) { log(LogLevel::Info, m); }
-inline void logWarning(std::string_view m) { log(LogLevel::Warning, m); }
-inline void logError(std::string_view m) { log(LogLevel::Error, m); }
+inline void logInfo(std::string_view m) {
+    log(LogLevel::Info, m);
+}
+inline void logWarning(std::string_view m) {
+    log(LogLevel::Warning, m);
+}
+inline void logError(std::string_view m) {
+    log(LogLevel::Error, m);
+}
 // printf-style convenience, for the game's fixed log lines ("time = %d").
 void logf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 

@@ -16,8 +16,16 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
     [[nodiscard]] float length() const { return std::sqrt(x * x + y * y); }
     [[nodiscard]] float distance(Vec2 o) const { return (*this - o).length(); }
@@ -74,13 +82,17 @@ struct Color4B {
 struct AffineTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     static const AffineTransform IDENTITY;
-    [[nodiscard]] constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    [[nodiscard]] constexpr Vec2 apply(Vec2 p) const {
+        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+    }
     // this first, then t: result(p) = t(this(p)).
     [[nodiscard]] AffineTransform concat(const AffineTransform& t) const;
     [[nodiscard]] AffineTransform invert() const;
     [[nodiscard]] Rect applyRect(const Rect& r) const;  // bounding box of the transformed rect
 };
 
-constexpr float degreesToRadians(float deg) { return deg * 3.14159265358979323846f / 180.0f; }
+constexpr float degreesToRadians(float deg) {
+    return deg * 3.14159265358979323846f / 180.0f;
+}
 
 }  // namespace qv

@@ -97,8 +97,9 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, N
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int priority) {
     if (!checkRegistrable(l, "addEventListenerWithFixedPriority")) return;
     if (priority == 0) {
-        logError("addEventListenerWithFixedPriority: priority 0 belongs to scene-graph listeners; use < 0 "
-                 "(before them) or > 0 (after them)");
+        logError(
+            "addEventListenerWithFixedPriority: priority 0 belongs to scene-graph listeners; use < 0 "
+            "(before them) or > 0 (after them)");
         return;
     }
     registerListener(l, nullptr, priority);
@@ -194,8 +195,10 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListen
     bool anySceneGraph = false;
     for (EventListener* l : listeners_) {
         if (l->type_ != type) continue;
-        if (l->node_) anySceneGraph = true;
-        else (l->fixedPriority_ < 0 ? before : after).push_back(l);
+        if (l->node_)
+            anySceneGraph = true;
+        else
+            (l->fixedPriority_ < 0 ? before : after).push_back(l);
     }
     auto byPriority = [](const EventListener* a, const EventListener* b) {
         return a->fixedPriority_ < b->fixedPriority_;
@@ -228,7 +231,8 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListen
 
 void EventDispatcher::handleTouchBegan(int id, Vec2 point) {
     if (touches_.count(id)) {
-        logWarning("touch " + std::to_string(id) + " began again before it ended; the earlier one is cancelled");
+        logWarning("touch " + std::to_string(id) +
+                   " began again before it ended; the earlier one is cancelled");
         handleTouchCancelled(id, touches_[id].touch->getLocation());
     }
     RefPtr<Touch> touch(Touch::create(id, point));
@@ -273,17 +277,21 @@ void EventDispatcher::dispatchTouchPhase(EventTouch::EventCode code, int id, Vec
         auto* tl = static_cast<EventListenerTouchOneByOne*>(l.get());
         event.setCurrentTarget(tl->node_);
         auto handler = code == EventTouch::EventCode::MOVED   ? tl->onTouchMoved
-                              : code == EventTouch::EventCode::ENDED ? tl->onTouchEnded
-                                                                     : tl->onTouchCancelled;
+                       : code == EventTouch::EventCode::ENDED ? tl->onTouchEnded
+                                                              : tl->onTouchCancelled;
         if (handler) handler(touch.get(), &event);
         if (tl->isSwallowTouches() || event.isStopped()) break;
     }
     --dispatching_;
 }
 
-void EventDispatcher::handleTouchMoved(int id, Vec2 point) { dispatchTouchPhase(EventTouch::EventCode::MOVED, id, point); }
+void EventDispatcher::handleTouchMoved(int id, Vec2 point) {
+    dispatchTouchPhase(EventTouch::EventCode::MOVED, id, point);
+}
 
-void EventDispatcher::handleTouchEnded(int id, Vec2 point) { dispatchTouchPhase(EventTouch::EventCode::ENDED, id, point); }
+void EventDispatcher::handleTouchEnded(int id, Vec2 point) {
+    dispatchTouchPhase(EventTouch::EventCode::ENDED, id, point);
+}
 
 void EventDispatcher::handleTouchCancelled(int id, Vec2 point) {
     dispatchTouchPhase(EventTouch::EventCode::CANCELLED, id, point);

@@ -59,7 +59,9 @@ public:
     void setEnabled(bool on) { enabled_ = on; }
     [[nodiscard]] bool isEnabled() const { return enabled_; }
     [[nodiscard]] size_t getListenerCount() const { return listeners_.size(); }
-    [[nodiscard]] bool hasEventListenersForTarget(const Node* target) const { return byNode_.count(target) != 0; }
+    [[nodiscard]] bool hasEventListenersForTarget(const Node* target) const {
+        return byNode_.count(target) != 0;
+    }
 
     // ---- Host entry points ----
     // `id` identifies a finger from down to up; points are in design coordinates.

@@ -13,7 +13,9 @@ NotificationCenter* NotificationCenter::getInstance() {
     return g_center;
 }
 
-NotificationCenter* NotificationCenter::peekInstance() { return g_center; }
+NotificationCenter* NotificationCenter::peekInstance() {
+    return g_center;
+}
 
 void NotificationCenter::destroyInstance() {
     NotificationCenter* c = g_center;
@@ -50,8 +52,9 @@ int NotificationCenter::removeAllObservers(const Ref* target) {
             ++n;
         }
     if (n)
-        observers_.erase(std::remove_if(observers_.begin(), observers_.end(), [](auto& o) { return o->removed; }),
-                         observers_.end());
+        observers_.erase(
+            std::remove_if(observers_.begin(), observers_.end(), [](auto& o) { return o->removed; }),
+            observers_.end());
     return n;
 }
 

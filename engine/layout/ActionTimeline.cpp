@@ -14,7 +14,9 @@ constexpr int64_t U = ActionTimeline::kUnitsPerFrame;
 // A pathological step (a huge dt over a one-frame loop) gives up after this many passes.
 constexpr int kMaxPassesPerStep = 100000;
 
-uint8_t toByte(float v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
+uint8_t toByte(float v) {
+    return uint8_t(std::clamp(std::lround(v), 0L, 255L));
+}
 }  // namespace
 
 ActionTimeline* ActionTimeline::create(std::shared_ptr<const TimelineData> data) {
@@ -82,14 +84,20 @@ void ActionTimeline::applyFrame() {
                 n->setScale(v[0], v[1]);
                 break;
             }
-            case TrackProperty::Rotation: n->setRotation(t.sample(frame)[0]); break;
-            case TrackProperty::Opacity: n->setOpacity(toByte(t.sample(frame)[0])); break;
+            case TrackProperty::Rotation:
+                n->setRotation(t.sample(frame)[0]);
+                break;
+            case TrackProperty::Opacity:
+                n->setOpacity(toByte(t.sample(frame)[0]));
+                break;
             case TrackProperty::Color: {
                 auto v = t.sample(frame);
                 n->setColor(Color3B{toByte(v[0]), toByte(v[1]), toByte(v[2])});
                 break;
             }
-            case TrackProperty::Visible: n->setVisible(t.sample(frame)[0] != 0); break;
+            case TrackProperty::Visible:
+                n->setVisible(t.sample(frame)[0] != 0);
+                break;
             case TrackProperty::Image: {
                 size_t k = t.keyIndexAt(frame);
                 if (k != b.appliedImageKey) {
@@ -104,8 +112,8 @@ void ActionTimeline::applyFrame() {
 
 void ActionTimeline::play(int start, int end, bool loop) {
     if (start < 0 || start > end) {
-        logWarning("timeline of '" + data_->getSource() + "': cannot play frames " + std::to_string(start) + " to " +
-                   std::to_string(end) + " (the range must run forwards from frame 0 or later)");
+        logWarning("timeline of '" + data_->getSource() + "': cannot play frames " + std::to_string(start) +
+                   " to " + std::to_string(end) + " (the range must run forwards from frame 0 or later)");
         return;
     }
     ++generation_;
@@ -157,8 +165,12 @@ void ActionTimeline::resume() {
     }
 }
 
-int ActionTimeline::getCurrentFrame() const { return int(pos_ / U); }
-double ActionTimeline::getCurrentFramePrecise() const { return double(pos_) / double(U); }
+int ActionTimeline::getCurrentFrame() const {
+    return int(pos_ / U);
+}
+double ActionTimeline::getCurrentFramePrecise() const {
+    return double(pos_) / double(U);
+}
 
 void ActionTimeline::addFrameEndCallFunc(int frame, const std::string& key, Callback fn) {
     auto& list = frameCallbacks_[frame];
@@ -175,12 +187,17 @@ void ActionTimeline::removeFrameEndCallFunc(int frame, const std::string& key) {
     auto it = frameCallbacks_.find(frame);
     if (it == frameCallbacks_.end()) return;
     auto& list = it->second;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& e) { return e.first == key; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& e) { return e.first == key; }),
+               list.end());
     if (list.empty()) frameCallbacks_.erase(it);
 }
 
-void ActionTimeline::removeFrameEndCallFuncs(int frame) { frameCallbacks_.erase(frame); }
-void ActionTimeline::clearFrameEndCallFuncs() { frameCallbacks_.clear(); }
+void ActionTimeline::removeFrameEndCallFuncs(int frame) {
+    frameCallbacks_.erase(frame);
+}
+void ActionTimeline::clearFrameEndCallFuncs() {
+    frameCallbacks_.clear();
+}
 
 bool ActionTimeline::fireRange(int64_t from, int64_t to, bool atEnd) {
     const uint64_t gen = generation_;
@@ -229,7 +246,8 @@ bool ActionTimeline::fireRange(int64_t from, int64_t to, bool atEnd) {
 void ActionTimeline::step(float dt) {
     if (!target_ || state_ != State::Playing) return;
     RefPtr<ActionTimeline> self(this);  // a call-back may drop the last other reference
-    const int64_t adv = std::max<int64_t>(0, std::llround(double(dt) * TimelineData::kFramesPerSecond * speed_ * U));
+    const int64_t adv =
+        std::max<int64_t>(0, std::llround(double(dt) * TimelineData::kFramesPerSecond * speed_ * U));
     const int64_t startPos = int64_t(start_) * U;
     const int64_t endPos = int64_t(end_) * U;
     const int64_t from = pos_;

@@ -15,9 +15,9 @@
 // (a pass of a loop runs from just after its start to its end, where it wraps). So "when
 // frame 45 ends, loop 45 to 200" can be a call-back at frame 45 that plays 45..200: it
 // does not fire again. The last-frame call-back fires when the playhead reaches the
-// range's last frame (every pass when looped). Within one step they fire in frame order: document events, frame call-backs
-// (in the order added), then the last-frame call-back. Any call-back may play another
-// range, pause, remove the node or stop the timeline: the rest of that step is dropped.
+// range's last frame (every pass when looped). Within one step they fire in frame order: document events,
+// frame call-backs (in the order added), then the last-frame call-back. Any call-back may play another range,
+// pause, remove the node or stop the timeline: the rest of that step is dropped.
 //
 // Pitfall: a track rewrites its property on every step while playing; a node that the
 // game positions itself should not have a position track.
@@ -117,7 +117,9 @@ private:
     // Fires what lies in (from, to], then the last-frame call-back when `atEnd`. False
     // when a call-back changed the timeline (the step stops).
     bool fireRange(int64_t from, int64_t to, bool atEnd);
-    [[nodiscard]] bool changedSince(uint64_t generation) const { return generation_ != generation || !target_; }
+    [[nodiscard]] bool changedSince(uint64_t generation) const {
+        return generation_ != generation || !target_;
+    }
 
     std::shared_ptr<const TimelineData> data_;
     std::vector<BoundTrack> bound_;

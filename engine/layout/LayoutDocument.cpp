@@ -5,7 +5,8 @@ namespace qv {
 using layoutjson::Json;
 using R = Result<std::shared_ptr<const LayoutDocument>>;
 
-R LayoutDocument::parse(const std::string& text, const std::string& source, std::vector<std::string>& warnings) {
+R LayoutDocument::parse(const std::string& text, const std::string& source,
+                        std::vector<std::string>& warnings) {
     using namespace layoutjson;
     auto fail = [&](const std::string& what) { return R::failure("layout '" + source + "': " + what); };
     Json doc;
@@ -17,11 +18,13 @@ R LayoutDocument::parse(const std::string& text, const std::string& source, std:
     d->source_ = source;
     std::string why;
     auto ver = doc.find("version");
-    if (ver == doc.end()) return fail("no \"version\" (this reader reads version " + std::to_string(kVersion) + ")");
+    if (ver == doc.end())
+        return fail("no \"version\" (this reader reads version " + std::to_string(kVersion) + ")");
     auto v = readInt(*ver, why, 1);
     if (!v) return fail("\"version\": " + why);
     if (*v > kVersion)
-        return fail("version " + std::to_string(*v) + " is newer than this reader (" + std::to_string(kVersion) + ")");
+        return fail("version " + std::to_string(*v) + " is newer than this reader (" +
+                    std::to_string(kVersion) + ")");
     d->version_ = *v;
 
     auto rootIt = doc.find("root");

@@ -21,7 +21,8 @@ public:
 
     // Parses a document's text. `source` (its path) names it in every message. Problems
     // that leave the document usable (a bad track) are put in `warnings`.
-    static Result<std::shared_ptr<const LayoutDocument>> parse(const std::string& text, const std::string& source,
+    static Result<std::shared_ptr<const LayoutDocument>> parse(const std::string& text,
+                                                               const std::string& source,
                                                                std::vector<std::string>& warnings);
 
     [[nodiscard]] const std::string& getSource() const { return source_; }

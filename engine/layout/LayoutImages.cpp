@@ -13,7 +13,8 @@ void LayoutImages::registerAtlas(const std::string& plist, const std::string& so
     if (plist.empty()) return;
     auto& frames = SpriteFrameCache::getInstance();
     if (frames.isSpriteFramesWithFileLoaded(plist)) return;
-    if (!frames.addSpriteFramesWithFile(plist)) logWarning(source + ": atlas '" + plist + "' could not be registered");
+    if (!frames.addSpriteFramesWithFile(plist))
+        logWarning(source + ": atlas '" + plist + "' could not be registered");
 }
 
 bool LayoutImages::exists(const layoutjson::ImageRef& ref) {

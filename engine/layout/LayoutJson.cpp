@@ -9,14 +9,22 @@ namespace {
 
 const char* typeName(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::binary: return "binary data";
-        case Json::value_t::discarded: return "nothing";
-        default: return "a number";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::binary:
+            return "binary data";
+        case Json::value_t::discarded:
+            return "nothing";
+        default:
+            return "a number";
     }
 }
 
@@ -35,7 +43,8 @@ std::optional<float> finite(const Json& j, std::string& why) {
 
 std::optional<std::array<float, 2>> pair(const Json& j, std::string& why, const char* what) {
     if (!j.is_array() || j.size() != 2) {
-        why = std::string("expected ") + what + ", found " + (j.is_array() ? "an array of " + std::to_string(j.size()) : typeName(j));
+        why = std::string("expected ") + what + ", found " +
+              (j.is_array() ? "an array of " + std::to_string(j.size()) : typeName(j));
         return std::nullopt;
     }
     auto a = finite(j[0], why);
@@ -60,7 +69,9 @@ std::string ImageRef::describe() const {
     return "'" + file + "'";
 }
 
-std::optional<float> readNumber(const Json& j, std::string& why) { return finite(j, why); }
+std::optional<float> readNumber(const Json& j, std::string& why) {
+    return finite(j, why);
+}
 
 std::optional<int> readInt(const Json& j, std::string& why, int lo, int hi) {
     if (!j.is_number()) {
@@ -163,9 +174,12 @@ std::optional<ImageRef> readImage(const Json& j, std::string& why) {
                 return std::nullopt;
             }
             const std::string& k = it.key();
-            if (k == "file") ref.file = it.value().get<std::string>();
-            else if (k == "frame") ref.frame = it.value().get<std::string>();
-            else if (k == "plist") ref.plist = it.value().get<std::string>();
+            if (k == "file")
+                ref.file = it.value().get<std::string>();
+            else if (k == "frame")
+                ref.frame = it.value().get<std::string>();
+            else if (k == "plist")
+                ref.plist = it.value().get<std::string>();
             else {
                 why = "unknown image key '" + k + "' (use file, or frame with plist)";
                 return std::nullopt;
@@ -192,9 +206,12 @@ std::optional<size_t> findExcessiveNesting(const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
         if (c == '"') {
@@ -210,7 +227,8 @@ std::optional<size_t> findExcessiveNesting(const std::string& text) {
 
 bool parse(const std::string& text, Json& out, std::string& why) {
     if (auto at = findExcessiveNesting(text)) {
-        why = "nested more than " + std::to_string(kMaxNesting) + " levels deep (" + describeOffset(text, *at) + ")";
+        why = "nested more than " + std::to_string(kMaxNesting) + " levels deep (" +
+              describeOffset(text, *at) + ")";
         return false;
     }
     try {

@@ -15,7 +15,8 @@ namespace qv {
 bool renderLayoutPreview(const std::string& path, int frame, const std::string& outPng,
                          const LayoutPreviewOptions& options) {
     if (frame < 0) {
-        logError("layout preview of '" + path + "': frame " + std::to_string(frame) + " is before the first (0)");
+        logError("layout preview of '" + path + "': frame " + std::to_string(frame) +
+                 " is before the first (0)");
         return false;
     }
     RenderImageSource::install();
@@ -25,8 +26,9 @@ bool renderLayoutPreview(const std::string& path, int frame, const std::string& 
     RefPtr<ActionTimeline> timeline(LayoutReader::createTimeline(path));
     if (!root || !timeline) return false;
     if (frame > timeline->getDuration())
-        logWarning("layout preview of '" + path + "': frame " + std::to_string(frame) + " lies past the timeline's end (" +
-                   std::to_string(timeline->getDuration()) + "); the last keys' values show");
+        logWarning("layout preview of '" + path + "': frame " + std::to_string(frame) +
+                   " lies past the timeline's end (" + std::to_string(timeline->getDuration()) +
+                   "); the last keys' values show");
 
     // Posed by hand: the timeline is bound to the root without the action manager, so no
     // clock is needed and nothing runs after this call.

@@ -77,23 +77,43 @@ std::shared_ptr<const LayoutDocument> load(const std::string& path, std::string*
 // [SECTION] Building nodes
 // ---------------------------------------------------------------------------------------
 
-enum class Kind { Node, Sprite, ImageView, Button, Panel, Text, TextBMFont, LoadingBar, ScrollView, ProgressTimer, File };
+enum class Kind {
+    Node,
+    Sprite,
+    ImageView,
+    Button,
+    Panel,
+    Text,
+    TextBMFont,
+    LoadingBar,
+    ScrollView,
+    ProgressTimer,
+    File
+};
 
 struct KindInfo {
     const char* name;
     Kind kind;
 };
 constexpr KindInfo kKinds[] = {
-    {"Node", Kind::Node},           {"Sprite", Kind::Sprite},         {"ImageView", Kind::ImageView},
-    {"Button", Kind::Button},       {"Panel", Kind::Panel},           {"Text", Kind::Text},
-    {"TextBMFont", Kind::TextBMFont}, {"LoadingBar", Kind::LoadingBar}, {"ScrollView", Kind::ScrollView},
-    {"ProgressTimer", Kind::ProgressTimer}, {"File", Kind::File},
+    {"Node", Kind::Node},
+    {"Sprite", Kind::Sprite},
+    {"ImageView", Kind::ImageView},
+    {"Button", Kind::Button},
+    {"Panel", Kind::Panel},
+    {"Text", Kind::Text},
+    {"TextBMFont", Kind::TextBMFont},
+    {"LoadingBar", Kind::LoadingBar},
+    {"ScrollView", Kind::ScrollView},
+    {"ProgressTimer", Kind::ProgressTimer},
+    {"File", Kind::File},
 };
 
 // Keys every node takes.
 const std::set<std::string, std::less<>> kCommonKeys = {
-    "type", "name", "tag", "position", "anchor", "size", "scale", "rotation", "opacity", "color",
-    "visible", "zOrder", "children", "comment", "cascadeOpacity", "cascadeColor", "ignoreAnchor",
+    "type",           "name",         "tag",          "position", "anchor", "size",     "scale",
+    "rotation",       "opacity",      "color",        "visible",  "zOrder", "children", "comment",
+    "cascadeOpacity", "cascadeColor", "ignoreAnchor",
 };
 const std::set<std::string, std::less<>> kWidgetKeys = {"touchEnabled", "enabled", "swallowTouches"};
 
@@ -106,28 +126,39 @@ const std::set<std::string, std::less<>>& kindKeys(Kind k) {
                                                               "zoomOnPress"};
     static const std::set<std::string, std::less<>> panel = {"backgroundColor", "backgroundOpacity",
                                                              "backgroundImage", "clipping"};
-    static const std::set<std::string, std::less<>> text = {"text", "font", "fontSize", "textColor",
+    static const std::set<std::string, std::less<>> text = {"text",   "font",   "fontSize", "textColor",
                                                             "hAlign", "vAlign", "areaSize"};
     static const std::set<std::string, std::less<>> bmfont = {"text", "fntFile", "hAlign"};
     static const std::set<std::string, std::less<>> bar = {"image", "percent", "direction"};
-    static const std::set<std::string, std::less<>> scroll = {"backgroundColor", "backgroundOpacity",
-                                                              "backgroundImage", "clipping", "innerSize",
-                                                              "direction", "bounce"};
-    static const std::set<std::string, std::less<>> progress = {"image", "barType", "midpoint", "barChangeRate",
-                                                                "percentage", "reverse"};
+    static const std::set<std::string, std::less<>> scroll = {
+        "backgroundColor", "backgroundOpacity", "backgroundImage", "clipping",
+        "innerSize",       "direction",         "bounce"};
+    static const std::set<std::string, std::less<>> progress = {"image",         "barType",    "midpoint",
+                                                                "barChangeRate", "percentage", "reverse"};
     static const std::set<std::string, std::less<>> file = {"file"};
     switch (k) {
-        case Kind::Sprite: return sprite;
-        case Kind::ImageView: return imageView;
-        case Kind::Button: return button;
-        case Kind::Panel: return panel;
-        case Kind::Text: return text;
-        case Kind::TextBMFont: return bmfont;
-        case Kind::LoadingBar: return bar;
-        case Kind::ScrollView: return scroll;
-        case Kind::ProgressTimer: return progress;
-        case Kind::File: return file;
-        case Kind::Node: return none;
+        case Kind::Sprite:
+            return sprite;
+        case Kind::ImageView:
+            return imageView;
+        case Kind::Button:
+            return button;
+        case Kind::Panel:
+            return panel;
+        case Kind::Text:
+            return text;
+        case Kind::TextBMFont:
+            return bmfont;
+        case Kind::LoadingBar:
+            return bar;
+        case Kind::ScrollView:
+            return scroll;
+        case Kind::ProgressTimer:
+            return progress;
+        case Kind::File:
+            return file;
+        case Kind::Node:
+            return none;
     }
     return none;
 }
@@ -163,7 +194,8 @@ private:
 
     // "layout 'CSBs/x.csb': node 'Panel_4/Button_7'", the start of every line about a node.
     std::string nodeSource(const std::string& nodePath) const {
-        return "layout '" + source_ + "': node '" + (nodePath.empty() ? std::string("(root)") : nodePath) + "'";
+        return "layout '" + source_ + "': node '" + (nodePath.empty() ? std::string("(root)") : nodePath) +
+               "'";
     }
     void warn(const std::string& nodePath, const std::string& what) const {
         logWarning(nodeSource(nodePath) + ": " + what);
@@ -216,12 +248,14 @@ private:
 
     // A picture missing from the search paths is reported once here, naming the node.
     void checkPicture(const ImageRef& ref, const std::string& p) const {
-        if (!LayoutImages::exists(ref)) warn(p, "picture " + ref.describe() + " not found; the node draws nothing");
+        if (!LayoutImages::exists(ref))
+            warn(p, "picture " + ref.describe() + " not found; the node draws nothing");
     }
 
     Node* create(Kind kind, const Json& j, const std::string& p) {
         switch (kind) {
-            case Kind::Node: return Node::create();
+            case Kind::Node:
+                return Node::create();
             case Kind::Sprite: {
                 Sprite* s = Sprite::create();
                 if (auto img = image(j, "image", p)) {
@@ -261,7 +295,8 @@ private:
                     } else {
                         const Json& t = *it;
                         for (auto k = t.begin(); k != t.end(); ++k)
-                            if (k.key() != "text" && k.key() != "font" && k.key() != "fontSize" && k.key() != "color")
+                            if (k.key() != "text" && k.key() != "font" && k.key() != "fontSize" &&
+                                k.key() != "color")
                                 warn(p, "unknown title key '" + k.key() + "' ignored");
                         if (auto f = str(t, "font", p)) b->setTitleFontName(*f);
                         if (auto s = number(t, "fontSize", p)) b->setTitleFontSize(*s);
@@ -281,10 +316,14 @@ private:
                 applyPanel(sv, j, p);
                 if (auto s = size(j, "innerSize", p)) sv->setInnerContainerSize(*s);
                 if (auto d = str(j, "direction", p)) {
-                    if (*d == "vertical") sv->setDirection(ui::ScrollView::Direction::VERTICAL);
-                    else if (*d == "horizontal") sv->setDirection(ui::ScrollView::Direction::HORIZONTAL);
-                    else if (*d == "both") sv->setDirection(ui::ScrollView::Direction::BOTH);
-                    else warn(p, "\"direction\" ignored: '" + *d + "' is not vertical, horizontal or both");
+                    if (*d == "vertical")
+                        sv->setDirection(ui::ScrollView::Direction::VERTICAL);
+                    else if (*d == "horizontal")
+                        sv->setDirection(ui::ScrollView::Direction::HORIZONTAL);
+                    else if (*d == "both")
+                        sv->setDirection(ui::ScrollView::Direction::BOTH);
+                    else
+                        warn(p, "\"direction\" ignored: '" + *d + "' is not vertical, horizontal or both");
                 }
                 if (auto b = flag(j, "bounce", p)) sv->setBounceEnabled(*b);
                 return sv;
@@ -293,19 +332,24 @@ private:
                 auto* t = ui::Text::create();
                 if (auto f = str(j, "font", p)) t->setFontName(*f);
                 if (auto s = number(j, "fontSize", p)) {
-                    if (*s > 0) t->setFontSize(*s);
-                    else warn(p, "\"fontSize\" ignored: must be above 0");
+                    if (*s > 0)
+                        t->setFontSize(*s);
+                    else
+                        warn(p, "\"fontSize\" ignored: must be above 0");
                 }
-                if (auto c = get(j, "textColor", p, [](const Json& v, std::string& w) {
-                        return layoutjson::readColor4(v, w);
-                    }))
+                if (auto c = get(j, "textColor", p,
+                                 [](const Json& v, std::string& w) { return layoutjson::readColor4(v, w); }))
                     t->setTextColor(*c);
                 if (auto h = hAlign(j, p)) t->setTextHorizontalAlignment(*h);
                 if (auto v = str(j, "vAlign", p)) {
-                    if (*v == "top") t->setTextVerticalAlignment(TextVAlignment::TOP);
-                    else if (*v == "center") t->setTextVerticalAlignment(TextVAlignment::CENTER);
-                    else if (*v == "bottom") t->setTextVerticalAlignment(TextVAlignment::BOTTOM);
-                    else warn(p, "\"vAlign\" ignored: '" + *v + "' is not top, center or bottom");
+                    if (*v == "top")
+                        t->setTextVerticalAlignment(TextVAlignment::TOP);
+                    else if (*v == "center")
+                        t->setTextVerticalAlignment(TextVAlignment::CENTER);
+                    else if (*v == "bottom")
+                        t->setTextVerticalAlignment(TextVAlignment::BOTTOM);
+                    else
+                        warn(p, "\"vAlign\" ignored: '" + *v + "' is not top, center or bottom");
                 }
                 if (auto a = size(j, "areaSize", p)) t->setTextAreaSize(*a);
                 if (auto s = str(j, "text", p)) t->setString(*s);
@@ -327,9 +371,12 @@ private:
                     bar->loadTexture(name, t);
                 }
                 if (auto d = str(j, "direction", p)) {
-                    if (*d == "left") bar->setDirection(ui::LoadingBar::Direction::LEFT);
-                    else if (*d == "right") bar->setDirection(ui::LoadingBar::Direction::RIGHT);
-                    else warn(p, "\"direction\" ignored: '" + *d + "' is not left or right");
+                    if (*d == "left")
+                        bar->setDirection(ui::LoadingBar::Direction::LEFT);
+                    else if (*d == "right")
+                        bar->setDirection(ui::LoadingBar::Direction::RIGHT);
+                    else
+                        warn(p, "\"direction\" ignored: '" + *d + "' is not left or right");
                 }
                 if (auto v = number(j, "percent", p)) bar->setPercent(*v);
                 return bar;
@@ -343,9 +390,12 @@ private:
                 if (!pt) return nullptr;
                 pt->setType(ProgressTimer::Type::BAR);
                 if (auto t = str(j, "barType", p)) {
-                    if (*t == "bar") pt->setType(ProgressTimer::Type::BAR);
-                    else if (*t == "radial") pt->setType(ProgressTimer::Type::RADIAL);
-                    else warn(p, "\"barType\" ignored: '" + *t + "' is not bar or radial");
+                    if (*t == "bar")
+                        pt->setType(ProgressTimer::Type::BAR);
+                    else if (*t == "radial")
+                        pt->setType(ProgressTimer::Type::RADIAL);
+                    else
+                        warn(p, "\"barType\" ignored: '" + *t + "' is not bar or radial");
                 }
                 if (auto m = vec2(j, "midpoint", p)) pt->setMidpoint(*m);
                 if (auto r = vec2(j, "barChangeRate", p)) pt->setBarChangeRate(*r);
@@ -353,7 +403,8 @@ private:
                 if (auto r = flag(j, "reverse", p)) pt->setReverseDirection(*r);
                 return pt;
             }
-            case Kind::File: return createNested(j, p);
+            case Kind::File:
+                return createNested(j, p);
         }
         return nullptr;
     }
@@ -372,8 +423,10 @@ private:
         if (auto c = color3(j, "backgroundColor", p)) panel->setBackGroundColor(*c);
         if (auto it = j.find("backgroundOpacity"); it != j.end()) {
             std::string why;
-            if (auto o = layoutjson::readInt(*it, why, 0, 255)) panel->setBackGroundColorOpacity(uint8_t(*o));
-            else warn(p, "\"backgroundOpacity\" ignored: " + why);
+            if (auto o = layoutjson::readInt(*it, why, 0, 255))
+                panel->setBackGroundColorOpacity(uint8_t(*o));
+            else
+                warn(p, "\"backgroundOpacity\" ignored: " + why);
         }
         if (auto img = image(j, "backgroundImage", p)) {
             ui::TextureResType t;
@@ -396,12 +449,13 @@ private:
             return nullptr;
         }
         if (std::find(chain_.begin(), chain_.end(), *full) != chain_.end()) {
-            warn(p, "nested file '" + *file + "' would load itself again (a cycle of nested files); left out");
+            warn(p,
+                 "nested file '" + *file + "' would load itself again (a cycle of nested files); left out");
             return nullptr;
         }
         if (int(chain_.size()) >= LayoutReader::kMaxNesting) {
-            warn(p, "nested file '" + *file + "' lies more than " + std::to_string(LayoutReader::kMaxNesting) +
-                        " files deep; left out");
+            warn(p, "nested file '" + *file + "' lies more than " +
+                        std::to_string(LayoutReader::kMaxNesting) + " files deep; left out");
             return nullptr;
         }
         std::string resolved;
@@ -455,8 +509,10 @@ private:
         if (auto name = str(j, "name", p)) n->setName(*name);
         if (auto it = j.find("tag"); it != j.end()) {
             std::string why;
-            if (auto t = layoutjson::readInt(*it, why)) n->setTag(*t);
-            else warn(p, "\"tag\" ignored: " + why);
+            if (auto t = layoutjson::readInt(*it, why))
+                n->setTag(*t);
+            else
+                warn(p, "\"tag\" ignored: " + why);
         }
         if (auto s = size(j, "size", p)) {
             if (auto* w = dynamic_cast<ui::Widget*>(n)) w->ignoreContentAdaptWithSize(false);
@@ -466,13 +522,16 @@ private:
         }
         if (auto a = vec2(j, "anchor", p)) n->setAnchorPoint(*a);
         if (auto v = vec2(j, "position", p)) n->setPosition(*v);
-        if (auto v = get(j, "scale", p, [](const Json& x, std::string& w) { return layoutjson::readScale(x, w); }))
+        if (auto v =
+                get(j, "scale", p, [](const Json& x, std::string& w) { return layoutjson::readScale(x, w); }))
             n->setScale(v->x, v->y);
         if (auto r = number(j, "rotation", p)) n->setRotation(*r);
         if (auto it = j.find("opacity"); it != j.end()) {
             std::string why;
-            if (auto o = layoutjson::readInt(*it, why, 0, 255)) n->setOpacity(uint8_t(*o));
-            else warn(p, "\"opacity\" ignored: " + why);
+            if (auto o = layoutjson::readInt(*it, why, 0, 255))
+                n->setOpacity(uint8_t(*o));
+            else
+                warn(p, "\"opacity\" ignored: " + why);
         }
         if (auto c = color3(j, "color", p)) n->setColor(*c);
         if (auto v = flag(j, "visible", p)) n->setVisible(*v);
@@ -498,8 +557,10 @@ private:
                     if (c.is_object()) {
                         if (auto zi = c.find("zOrder"); zi != c.end()) {
                             std::string why;
-                            if (auto zv = layoutjson::readInt(*zi, why)) z = *zv;
-                            else warn(cp, "\"zOrder\" ignored: " + why);
+                            if (auto zv = layoutjson::readInt(*zi, why))
+                                z = *zv;
+                            else
+                                warn(cp, "\"zOrder\" ignored: " + why);
                         }
                     }
                     n->addChild(child, z);
@@ -525,7 +586,9 @@ private:
 // [SECTION] Reader
 // ---------------------------------------------------------------------------------------
 
-std::shared_ptr<const LayoutDocument> LayoutReader::loadDocument(const std::string& path) { return load(path, nullptr); }
+std::shared_ptr<const LayoutDocument> LayoutReader::loadDocument(const std::string& path) {
+    return load(path, nullptr);
+}
 
 Node* LayoutReader::createNode(const std::string& path) {
     std::string resolved;

@@ -91,19 +91,24 @@ R SkeletalAnimationData::parse(const std::string& text, const std::string& sourc
     using namespace layoutjson;
     Json doc;
     std::string parseError;
-    if (!layoutjson::parse(text, doc, parseError)) return R::failure("skeletal animation '" + source + "': " + parseError);
-    if (!doc.is_object()) return R::failure("skeletal animation '" + source + "': the document must be a JSON object");
+    if (!layoutjson::parse(text, doc, parseError))
+        return R::failure("skeletal animation '" + source + "': " + parseError);
+    if (!doc.is_object())
+        return R::failure("skeletal animation '" + source + "': the document must be a JSON object");
     auto data = std::make_shared<SkeletalAnimationData>();
     data->source_ = source;
     std::string why;
-    auto fail = [&](const std::string& what) { return R::failure("skeletal animation '" + source + "': " + what); };
+    auto fail = [&](const std::string& what) {
+        return R::failure("skeletal animation '" + source + "': " + what);
+    };
 
     auto ver = doc.find("version");
     if (ver == doc.end()) return fail("no \"version\"");
     auto v = readInt(*ver, why, 1);
     if (!v) return fail("\"version\": " + why);
     if (*v > kVersion)
-        return fail("version " + std::to_string(*v) + " is newer than this reader (" + std::to_string(kVersion) + ")");
+        return fail("version " + std::to_string(*v) + " is newer than this reader (" +
+                    std::to_string(kVersion) + ")");
 
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const std::string& k = it.key();
@@ -119,7 +124,8 @@ R SkeletalAnimationData::parse(const std::string& text, const std::string& sourc
                 const Json& a = val[i];
                 if (!a.is_object() || !a.contains("plist") || !a["plist"].is_string() ||
                     (a.contains("image") && !a["image"].is_string()))
-                    return fail("atlas " + std::to_string(i) + " needs a \"plist\" (and optionally an \"image\") string");
+                    return fail("atlas " + std::to_string(i) +
+                                " needs a \"plist\" (and optionally an \"image\") string");
                 data->atlases_.push_back({a["plist"].get<std::string>(), a.value("image", std::string())});
             }
         } else if (k == "parts") {
@@ -171,9 +177,12 @@ R SkeletalAnimationData::parse(const std::string& text, const std::string& sourc
                     for (size_t t = 0; t < it.value().size(); ++t) {
                         auto track = TimelineData::parseTrack(it.value()[t], why);
                         if (!track) return fail(at + "track " + std::to_string(t) + ": " + why);
-                        bool known = std::any_of(data->parts_.begin(), data->parts_.end(),
-                                                 [&](const SkeletalPart& p) { return p.name == track->node; });
-                        if (!known) return fail(at + "track " + std::to_string(t) + " names no part ('" + track->node + "')");
+                        bool known =
+                            std::any_of(data->parts_.begin(), data->parts_.end(),
+                                        [&](const SkeletalPart& p) { return p.name == track->node; });
+                        if (!known)
+                            return fail(at + "track " + std::to_string(t) + " names no part ('" +
+                                        track->node + "')");
                         // Part names are unique, so a track finds its part by name at any depth.
                         tracks.push_back(std::move(*track));
                     }

@@ -46,7 +46,8 @@ public:
     };
 
     // Reads a description file's text; `source` names it in errors.
-    static Result<std::shared_ptr<const SkeletalAnimationData>> parse(const std::string& text, const std::string& source);
+    static Result<std::shared_ptr<const SkeletalAnimationData>> parse(const std::string& text,
+                                                                      const std::string& source);
 
     [[nodiscard]] const std::string& getName() const { return name_; }
     [[nodiscard]] const std::string& getSource() const { return source_; }

@@ -13,7 +13,8 @@ namespace {
 bool endsWith(const std::string& s, const std::string& suffix) {
     if (s.size() < suffix.size()) return false;
     for (size_t i = 0; i < suffix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - suffix.size() + i])) != suffix[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - suffix.size() + i])) != suffix[i])
+            return false;
     return true;
 }
 }  // namespace
@@ -59,8 +60,10 @@ bool SkeletalAnimationManager::addDescription(const std::string& path) {
     auto& frames = SpriteFrameCache::getInstance();
     for (const auto& atlas : data.value()->getAtlases()) {
         if (frames.isSpriteFramesWithFileLoaded(atlas.plist)) continue;
-        if (atlas.image.empty()) frames.addSpriteFramesWithFile(atlas.plist);
-        else frames.addSpriteFramesWithFile(atlas.plist, atlas.image);
+        if (atlas.image.empty())
+            frames.addSpriteFramesWithFile(atlas.plist);
+        else
+            frames.addSpriteFramesWithFile(atlas.plist, atlas.image);
     }
     animations_[data.value()->getName()] = data.value();
     return true;
@@ -71,7 +74,11 @@ std::shared_ptr<const SkeletalAnimationData> SkeletalAnimationManager::find(cons
     return it == animations_.end() ? nullptr : it->second;
 }
 
-void SkeletalAnimationManager::remove(const std::string& name) { animations_.erase(name); }
-void SkeletalAnimationManager::removeAll() { animations_.clear(); }
+void SkeletalAnimationManager::remove(const std::string& name) {
+    animations_.erase(name);
+}
+void SkeletalAnimationManager::removeAll() {
+    animations_.clear();
+}
 
 }  // namespace qv

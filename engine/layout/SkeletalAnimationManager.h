@@ -30,7 +30,8 @@ public:
     // read as a description file. False when the file could not be used.
     bool addAnimationFile(const std::string& path);
     // The three files of one animation.
-    bool addAnimationFileInfo(const std::string& image, const std::string& plist, const std::string& description);
+    bool addAnimationFileInfo(const std::string& image, const std::string& plist,
+                              const std::string& description);
 
     // The animation registered under `name` (its description's "name", or the file's name
     // without extension), or null.

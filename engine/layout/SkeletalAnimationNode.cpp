@@ -55,13 +55,15 @@ void SkeletalAnimationNode::resetPose() {
     }
 }
 
-int SkeletalAnimationNode::getAnimationCount() const { return int(data_->getAnimations().size()); }
+int SkeletalAnimationNode::getAnimationCount() const {
+    return int(data_->getAnimations().size());
+}
 
 bool SkeletalAnimationNode::playWithIndex(int index, int durationFrames, int loop) {
     const auto& anims = data_->getAnimations();
     if (index < 0 || index >= int(anims.size())) {
-        logWarning("skeletal animation '" + data_->getName() + "' has no animation number " + std::to_string(index) +
-                   " (it has " + std::to_string(anims.size()) + ")");
+        logWarning("skeletal animation '" + data_->getName() + "' has no animation number " +
+                   std::to_string(index) + " (it has " + std::to_string(anims.size()) + ")");
         return false;
     }
     stopAnimation();
@@ -81,7 +83,8 @@ bool SkeletalAnimationNode::playWithIndex(int index, int durationFrames, int loo
 bool SkeletalAnimationNode::play(const std::string& animationName, int durationFrames, int loop) {
     int i = data_->findAnimation(animationName);
     if (i < 0) {
-        logWarning("skeletal animation '" + data_->getName() + "' has no animation named '" + animationName + "'");
+        logWarning("skeletal animation '" + data_->getName() + "' has no animation named '" + animationName +
+                   "'");
         return false;
     }
     return playWithIndex(i, durationFrames, loop);
@@ -101,8 +104,12 @@ void SkeletalAnimationNode::resumeAnimation() {
     if (timeline_) timeline_->resume();
 }
 
-int SkeletalAnimationNode::getCurrentFrame() const { return timeline_ ? timeline_->getCurrentFrame() : 0; }
-bool SkeletalAnimationNode::isPlaying() const { return timeline_ && timeline_->isPlaying(); }
+int SkeletalAnimationNode::getCurrentFrame() const {
+    return timeline_ ? timeline_->getCurrentFrame() : 0;
+}
+bool SkeletalAnimationNode::isPlaying() const {
+    return timeline_ && timeline_->isPlaying();
+}
 
 Node* SkeletalAnimationNode::getPart(const std::string& name) const {
     return LayoutNodePath::find(const_cast<SkeletalAnimationNode*>(this), name);

@@ -19,7 +19,9 @@ constexpr PropertyInfo kProperties[] = {
     {"image", TrackProperty::Image},
 };
 
-bool isStep(TrackProperty p) { return p == TrackProperty::Visible || p == TrackProperty::Image; }
+bool isStep(TrackProperty p) {
+    return p == TrackProperty::Visible || p == TrackProperty::Image;
+}
 
 // Reads a key's "value" for the track's property into `key`.
 bool readKeyValue(TrackProperty p, const Json& v, Keyframe& key, std::string& why) {
@@ -106,8 +108,9 @@ std::array<float, 3> TimelineTrack::sample(double frame) const {
     return out;
 }
 
-TimelineData::TimelineData(int duration, std::vector<TimelineTrack> tracks, std::vector<AnimationRange> animations,
-                           std::vector<FrameEventMark> events, std::string source)
+TimelineData::TimelineData(int duration, std::vector<TimelineTrack> tracks,
+                           std::vector<AnimationRange> animations, std::vector<FrameEventMark> events,
+                           std::string source)
     : duration_(duration),
       tracks_(std::move(tracks)),
       animations_(std::move(animations)),
@@ -233,13 +236,15 @@ Result<std::shared_ptr<const TimelineData>> TimelineData::fromJson(const Json& j
     if (!j.is_object()) return R::failure("timeline of '" + source + "': must be an object");
     std::string why;
     auto durIt = j.find("duration");
-    if (durIt == j.end()) return R::failure("timeline of '" + source + "': no \"duration\" (in frames, 60 a second)");
+    if (durIt == j.end())
+        return R::failure("timeline of '" + source + "': no \"duration\" (in frames, 60 a second)");
     auto duration = readInt(*durIt, why, 0, kMaxFrame);
     if (!duration) return R::failure("timeline of '" + source + "': \"duration\": " + why);
     if (auto fps = j.find("fps"); fps != j.end()) {
         auto f = readInt(*fps, why, 1, 1000);
         if (!f || *f != kFramesPerSecond)
-            return R::failure("timeline of '" + source + "': \"fps\" must be 60 (frames are sixtieths of a second)");
+            return R::failure("timeline of '" + source +
+                              "': \"fps\" must be 60 (frames are sixtieths of a second)");
     }
     std::vector<TimelineTrack> tracks;
     std::vector<AnimationRange> ranges;
@@ -250,13 +255,15 @@ Result<std::shared_ptr<const TimelineData>> TimelineData::fromJson(const Json& j
         if (key == "duration" || key == "fps") continue;
         if (key == "tracks") {
             if (!v.is_array()) {
-                warnings.push_back("timeline of '" + source + "': \"tracks\" must be an array; no track loaded");
+                warnings.push_back("timeline of '" + source +
+                                   "': \"tracks\" must be an array; no track loaded");
                 continue;
             }
             for (size_t i = 0; i < v.size(); ++i) {
                 auto t = parseTrack(v[i], why);
                 if (!t) {
-                    warnings.push_back("timeline of '" + source + "': track " + std::to_string(i) + " left out: " + why);
+                    warnings.push_back("timeline of '" + source + "': track " + std::to_string(i) +
+                                       " left out: " + why);
                     continue;
                 }
                 tracks.push_back(std::move(*t));
@@ -270,7 +277,8 @@ Result<std::shared_ptr<const TimelineData>> TimelineData::fromJson(const Json& j
                 const Json& a = v[i];
                 std::string name;
                 std::optional<int> s, e;
-                if (a.is_object() && a.contains("name") && a["name"].is_string()) name = a["name"].get<std::string>();
+                if (a.is_object() && a.contains("name") && a["name"].is_string())
+                    name = a["name"].get<std::string>();
                 if (a.is_object() && a.contains("start")) s = readInt(a["start"], why, 0, kMaxFrame);
                 if (a.is_object() && a.contains("end")) e = readInt(a["end"], why, 0, kMaxFrame);
                 if (name.empty() || !s || !e || *s > *e) {
@@ -300,8 +308,8 @@ Result<std::shared_ptr<const TimelineData>> TimelineData::fromJson(const Json& j
             warnings.push_back("timeline of '" + source + "': unknown key '" + key + "' ignored");
         }
     }
-    return std::make_shared<const TimelineData>(*duration, std::move(tracks), std::move(ranges), std::move(events),
-                                                source);
+    return std::make_shared<const TimelineData>(*duration, std::move(tracks), std::move(ranges),
+                                                std::move(events), source);
 }
 
 }  // namespace qv

@@ -62,7 +62,8 @@ public:
     // Reads the "timeline" object of a document. A timeline that is not an object, or has
     // no valid "duration", fails; a bad track, key, range or event is left out and
     // described in `warnings` (one line each, prefixed by `source`).
-    static Result<std::shared_ptr<const TimelineData>> fromJson(const nlohmann::json& j, const std::string& source,
+    static Result<std::shared_ptr<const TimelineData>> fromJson(const nlohmann::json& j,
+                                                                const std::string& source,
                                                                 std::vector<std::string>& warnings);
     // An empty timeline (a document without one).
     static std::shared_ptr<const TimelineData> empty();

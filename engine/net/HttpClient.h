@@ -33,7 +33,7 @@ struct HttpResponse {
     bool succeeded = false;  // transport worked and the status is 2xx
     long status = 0;         // 0 when no answer arrived
     std::string body;
-    std::string error;       // readable reason when not succeeded
+    std::string error;  // readable reason when not succeeded
     std::string tag;
 };
 

@@ -98,7 +98,8 @@ Result<BMFontData> parseBMFont(std::string_view text) {
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
-        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        std::string_view line =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
         ++r.lineNo;
         if (!splitLine(line, r.tag, r.pairs)) {
@@ -171,7 +172,8 @@ Result<BMFontData> parseBMFont(std::string_view text) {
     int count = pages.rbegin()->first + 1;
     for (int i = 0; i < count; ++i) {
         auto it = pages.find(i);
-        if (it == pages.end()) return Result<BMFontData>::failure("page " + std::to_string(i) + " is missing");
+        if (it == pages.end())
+            return Result<BMFontData>::failure("page " + std::to_string(i) + " is missing");
         font.pages.push_back(it->second);
     }
     for (const auto& [id, g] : font.glyphs) {
@@ -221,7 +223,8 @@ BMFont* BMFont::get(const std::string& fntFile) {
             return nullptr;
         }
         for (const auto& [id, g] : font->data_.glyphs) {
-            if (g.page == int(i) && (g.x + g.width > t->getPixelsWide() || g.y + g.height > t->getPixelsHigh())) {
+            if (g.page == int(i) &&
+                (g.x + g.width > t->getPixelsWide() || g.y + g.height > t->getPixelsHigh())) {
                 logError("BMFont: font '" + fntFile + "' is refused: char " + std::to_string(uint32_t(id)) +
                          " reaches outside its page '" + page + "'");
                 return nullptr;
@@ -233,7 +236,9 @@ BMFont* BMFont::get(const std::string& fntFile) {
     return font;
 }
 
-void BMFont::purgeCache() { fontCache().clear(); }
+void BMFont::purgeCache() {
+    fontCache().clear();
+}
 
 Texture2D* BMFont::page(int id) const {
     return id >= 0 && size_t(id) < pages_.size() ? pages_[size_t(id)].get() : nullptr;

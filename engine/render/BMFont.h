@@ -23,7 +23,7 @@ namespace qv {
 
 struct BMGlyph {
     int x = 0, y = 0, width = 0, height = 0;  // in the page, pixels from the top left
-    int xoffset = 0, yoffset = 0;              // from the pen position and the line's top
+    int xoffset = 0, yoffset = 0;             // from the pen position and the line's top
     int xadvance = 0;
     int page = 0;
 };

@@ -18,9 +18,12 @@ constexpr int kMaxCanvas = 4096;
 
 float alignOffset(TextHAlignment h, float lineWidth, float boxWidth) {
     switch (h) {
-        case TextHAlignment::LEFT: return 0;
-        case TextHAlignment::CENTER: return std::floor((boxWidth - lineWidth) / 2);
-        case TextHAlignment::RIGHT: return boxWidth - lineWidth;
+        case TextHAlignment::LEFT:
+            return 0;
+        case TextHAlignment::CENTER:
+            return std::floor((boxWidth - lineWidth) / 2);
+        case TextHAlignment::RIGHT:
+            return boxWidth - lineWidth;
     }
     return 0;
 }
@@ -28,9 +31,12 @@ float alignOffset(TextHAlignment h, float lineWidth, float boxWidth) {
 // Distance from the box's top down to the block's top.
 float blockTop(TextVAlignment v, float blockHeight, float boxHeight) {
     switch (v) {
-        case TextVAlignment::TOP: return 0;
-        case TextVAlignment::CENTER: return std::floor((boxHeight - blockHeight) / 2);
-        case TextVAlignment::BOTTOM: return boxHeight - blockHeight;
+        case TextVAlignment::TOP:
+            return 0;
+        case TextVAlignment::CENTER:
+            return std::floor((boxHeight - blockHeight) / 2);
+        case TextVAlignment::BOTTOM:
+            return boxHeight - blockHeight;
     }
     return 0;
 }
@@ -48,12 +54,15 @@ std::string codePointList(const std::vector<char32_t>& cps) {
 
 }  // namespace
 
-Label* Label::create() { return createAndInit<Label>(); }
+Label* Label::create() {
+    return createAndInit<Label>();
+}
 
-Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
-                            TextHAlignment hAlign, TextVAlignment vAlign) {
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            Size dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
     auto* l = new Label();
-    if (l->initWithTTF(text, fontFile, fontSize, dimensions, hAlign, vAlign)) return static_cast<Label*>(l->autorelease());
+    if (l->initWithTTF(text, fontFile, fontSize, dimensions, hAlign, vAlign))
+        return static_cast<Label*>(l->autorelease());
     delete l;
     return nullptr;
 }
@@ -124,7 +133,9 @@ void Label::setFontSize(float size) {
     if (kind_ == Kind::TTF) refresh();
 }
 
-bool Label::hasFont() const { return fontOk_; }
+bool Label::hasFont() const {
+    return fontOk_;
+}
 
 void Label::setDimensions(float width, float height) {
     Size d(std::max(0.0f, width), std::max(0.0f, height));
@@ -139,8 +150,12 @@ void Label::setMaxLineWidth(float width) {
     refresh();
 }
 
-void Label::setHorizontalAlignment(TextHAlignment h) { setAlignment(h, vAlign_); }
-void Label::setVerticalAlignment(TextVAlignment v) { setAlignment(hAlign_, v); }
+void Label::setHorizontalAlignment(TextHAlignment h) {
+    setAlignment(h, vAlign_);
+}
+void Label::setVerticalAlignment(TextVAlignment v) {
+    setAlignment(hAlign_, v);
+}
 
 void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
     if (h == hAlign_ && v == vAlign_) return;
@@ -155,7 +170,9 @@ void Label::setTextColor(Color4B color) {
     if (kind_ == Kind::TTF) refresh();  // baked into the texture; bitmap glyphs are tinted when drawn
 }
 
-float Label::wrapWidth() const { return dimensions_.width > 0 ? dimensions_.width : maxLineWidth_; }
+float Label::wrapWidth() const {
+    return dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
+}
 
 void Label::refresh() {
     glyphs_.clear();
@@ -206,13 +223,14 @@ void Label::layoutTTF() {
     int ch = std::min(kMaxCanvas, int(std::ceil(box.height)));
     if (cw <= 0 || ch <= 0) return;
     if (cw == kMaxCanvas || ch == kMaxCanvas)
-        logWarning("Label: text \"" + text_.substr(0, 40) + "...\" is larger than " + std::to_string(kMaxCanvas) +
-                   " pixels and is cut");
+        logWarning("Label: text \"" + text_.substr(0, 40) + "...\" is larger than " +
+                   std::to_string(kMaxCanvas) + " pixels and is cut");
     std::vector<uint8_t> alpha(size_t(cw) * size_t(ch), 0);
     float top = blockTop(vAlign_, blockHeight, box.height);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, encodeUtf8(lines[i]).c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s =
+            TTF_RenderUTF8_Blended(font, encodeUtf8(lines[i]).c_str(), SDL_Color{255, 255, 255, 255});
         if (!s) continue;
         SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
                                 ? s
@@ -224,8 +242,8 @@ void Label::layoutTTF() {
             for (int y = 0; y < argb->h; ++y) {
                 int ty = y0 + y;
                 if (ty < 0 || ty >= ch) continue;
-                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                                    size_t(y) * size_t(argb->pitch));
+                const auto* row = reinterpret_cast<const uint32_t*>(
+                    static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch));
                 for (int x = 0; x < argb->w; ++x) {
                     int tx = x0 + x;
                     if (tx < 0 || tx >= cw) continue;
@@ -300,9 +318,10 @@ void Label::layoutBMFont() {
             if (g.width > 0 && g.height > 0) {
                 Texture2D* page = font->page(g.page);
                 if (page)
-                    glyphs_.push_back({page, Rect(float(g.x), float(g.y), float(g.width), float(g.height)),
-                                       Rect(pen + float(g.xoffset), lineTop - float(g.yoffset) - float(g.height),
-                                            float(g.width), float(g.height))});
+                    glyphs_.push_back(
+                        {page, Rect(float(g.x), float(g.y), float(g.width), float(g.height)),
+                         Rect(pen + float(g.xoffset), lineTop - float(g.yoffset) - float(g.height),
+                              float(g.width), float(g.height))});
             }
             pen += float(g.xadvance);
         }
@@ -315,7 +334,8 @@ void Label::draw(RenderQueue& queue, const AffineTransform& toWorld) {
     Color3B c = getDisplayedColor();
     uint8_t opacity = getDisplayedOpacity();
     if (texture_) {
-        queue.drawTexture(*texture_, Rect(0, 0, float(texture_->getPixelsWide()), float(texture_->getPixelsHigh())),
+        queue.drawTexture(*texture_,
+                          Rect(0, 0, float(texture_->getPixelsWide()), float(texture_->getPixelsHigh())),
                           false, textureDest_, toWorld, Color4B(c.r, c.g, c.b, opacity));
         return;
     }

@@ -105,7 +105,7 @@ private:
 
     RefPtr<Texture2D> texture_;  // TTF
     Rect textureDest_;
-    RefPtr<BMFont> bmFont_;      // bitmap font
+    RefPtr<BMFont> bmFont_;  // bitmap font
     std::vector<Glyph> glyphs_;
 };
 

@@ -8,7 +8,8 @@ namespace qv {
 
 class NullRenderer : public RenderQueue {
 public:
-    void drawTexture(const Texture2D&, const Rect&, bool, const Rect&, const AffineTransform&, Color4B) override {
+    void drawTexture(const Texture2D&, const Rect&, bool, const Rect&, const AffineTransform&,
+                     Color4B) override {
         ++textures_;
     }
     void drawRect(const Rect&, const AffineTransform&, Color4B) override { ++rects_; }

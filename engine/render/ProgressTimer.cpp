@@ -29,9 +29,13 @@ void ProgressTimer::setSprite(Sprite* sprite) {
     setContentSize(sprite_ ? sprite_->getContentSize() : Size());
 }
 
-void ProgressTimer::setPercentage(float p) { percentage_ = std::clamp(p, 0.0f, 100.0f); }
+void ProgressTimer::setPercentage(float p) {
+    percentage_ = std::clamp(p, 0.0f, 100.0f);
+}
 
-void ProgressTimer::setMidpoint(Vec2 m) { midpoint_ = {std::clamp(m.x, 0.0f, 1.0f), std::clamp(m.y, 0.0f, 1.0f)}; }
+void ProgressTimer::setMidpoint(Vec2 m) {
+    midpoint_ = {std::clamp(m.x, 0.0f, 1.0f), std::clamp(m.y, 0.0f, 1.0f)};
+}
 
 void ProgressTimer::setBarChangeRate(Vec2 r) {
     barChangeRate_ = {std::clamp(r.x, 0.0f, 1.0f), std::clamp(r.y, 0.0f, 1.0f)};
@@ -68,7 +72,8 @@ void ProgressTimer::draw(RenderQueue& queue, const AffineTransform& toWorld) {
     Size trimmed = rotated ? Size(r.size.height, r.size.width) : r.size;
     float sx = orig.width > 0 ? cs.width / orig.width : 1, sy = orig.height > 0 ? cs.height / orig.height : 1;
     Rect pic(((orig.width - trimmed.width) / 2 + frame->getOffset().x) * sx,
-             ((orig.height - trimmed.height) / 2 + frame->getOffset().y) * sy, trimmed.width * sx, trimmed.height * sy);
+             ((orig.height - trimmed.height) / 2 + frame->getOffset().y) * sy, trimmed.width * sx,
+             trimmed.height * sy);
 
     float x0 = std::max(visible.getMinX(), pic.getMinX()), x1 = std::min(visible.getMaxX(), pic.getMaxX());
     float y0 = std::max(visible.getMinY(), pic.getMinY()), y1 = std::min(visible.getMaxY(), pic.getMaxY());
@@ -79,8 +84,8 @@ void ProgressTimer::draw(RenderQueue& queue, const AffineTransform& toWorld) {
     Rect tex;
     if (!rotated) {
         // Texture rows run from the top, so v counts from the bottom of the rectangle.
-        tex = Rect(r.origin.x + u0 * r.size.width, r.origin.y + (1 - v1) * r.size.height, (u1 - u0) * r.size.width,
-                   (v1 - v0) * r.size.height);
+        tex = Rect(r.origin.x + u0 * r.size.width, r.origin.y + (1 - v1) * r.size.height,
+                   (u1 - u0) * r.size.width, (v1 - v0) * r.size.height);
     } else {
         // Stored turned clockwise: up in the picture is right in the texture, across is down.
         tex = Rect(r.origin.x + v0 * r.size.width, r.origin.y + u0 * r.size.height, (v1 - v0) * r.size.width,

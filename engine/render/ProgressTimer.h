@@ -1,6 +1,7 @@
 // A bar progress indicator: shows the part of a sprite's picture that the percentage
-// uncovers. ProgressTo / ProgressFromTo drive it through PercentageNode. The timer retains its sprite but does not add it as a child; the sprite's own
-// position, scale, rotation and flips are ignored; its frame, colour and opacity are used. The timer's content size is the sprite's.
+// uncovers. ProgressTo / ProgressFromTo drive it through PercentageNode. The timer retains its sprite but
+// does not add it as a child; the sprite's own position, scale, rotation and flips are ignored; its frame,
+// colour and opacity are used. The timer's content size is the sprite's.
 //
 // Bar geometry, in the sprite's unit square: along an axis whose bar change rate is 1 the
 // visible part grows with the percentage from the midpoint's side (midpoint 0: from the

@@ -12,7 +12,9 @@ RenderImageSource& theSource() {
 }
 }  // namespace
 
-void RenderImageSource::install() { ImageSource::install(&theSource()); }
+void RenderImageSource::install() {
+    ImageSource::install(&theSource());
+}
 
 void RenderImageSource::installIfNone() {
     if (!ImageSource::get()) install();

@@ -30,7 +30,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
         if (r->renderer_) {
             r->hardware_ = true;
         } else {
-            logInfo(std::string("SdlRenderer: no hardware renderer (") + SDL_GetError() + "), drawing in software");
+            logInfo(std::string("SdlRenderer: no hardware renderer (") + SDL_GetError() +
+                    "), drawing in software");
         }
     }
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -45,8 +46,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int widthPx, int heightPx) {
     if (widthPx <= 0 || heightPx <= 0 || widthPx > 16384 || heightPx > 16384) {
-        logError("SdlRenderer: off-screen size " + std::to_string(widthPx) + " x " + std::to_string(heightPx) +
-                 " is out of range");
+        logError("SdlRenderer: off-screen size " + std::to_string(widthPx) + " x " +
+                 std::to_string(heightPx) + " is out of range");
         return nullptr;
     }
     RenderImageSource::installIfNone();
@@ -139,8 +140,8 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D& t) {
     if (!c.texture) {
         c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!c.texture) {
-            logError("SdlRenderer: cannot make a " + std::to_string(w) + " x " + std::to_string(h) + " texture for '" +
-                     t.getPath() + "': " + SDL_GetError());
+            logError("SdlRenderer: cannot make a " + std::to_string(w) + " x " + std::to_string(h) +
+                     " texture for '" + t.getPath() + "': " + SDL_GetError());
             textures_.erase(t.getId());
             return nullptr;
         }
@@ -164,14 +165,16 @@ Vec2 SdlRenderer::toPixels(const AffineTransform& toWorld, Vec2 p) const {
     return {w.x * scale_, float(height_) - w.y * scale_};
 }
 
-void SdlRenderer::queueQuad(SDL_Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color4B color) {
+void SdlRenderer::queueQuad(SDL_Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4],
+                            Color4B color) {
     if (texture != batchTexture_) {
         flush();
         batchTexture_ = texture;
     }
     int base = int(vertices_.size());
     for (int i = 0; i < 4; ++i)
-        vertices_.push_back({corners[i].x, corners[i].y, color.r, color.g, color.b, color.a, uv[i].x, uv[i].y});
+        vertices_.push_back(
+            {corners[i].x, corners[i].y, color.r, color.g, color.b, color.a, uv[i].x, uv[i].y});
     for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
     ++stats_.quads;
 }
@@ -181,8 +184,9 @@ void SdlRenderer::flush() {
     if (clips_.empty() || (clips_.back().w > 0 && clips_.back().h > 0)) {
         const Vertex* v = vertices_.data();
         SDL_RenderGeometryRaw(renderer_, batchTexture_, &v->x, sizeof(Vertex),
-                              reinterpret_cast<const SDL_Color*>(&v->r), sizeof(Vertex), &v->u, sizeof(Vertex),
-                              int(vertices_.size()), indices_.data(), int(indices_.size()), sizeof(int));
+                              reinterpret_cast<const SDL_Color*>(&v->r), sizeof(Vertex), &v->u,
+                              sizeof(Vertex), int(vertices_.size()), indices_.data(), int(indices_.size()),
+                              sizeof(int));
         ++stats_.drawCalls;
     }
     vertices_.clear();
@@ -195,17 +199,25 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& texRect, boo
     SDL_Texture* tex = textureFor(texture);
     if (!tex) return;
     // Corners in content space: bottom left, bottom right, top right, top left.
-    Vec2 c[4] = {toPixels(toWorld, {dest.getMinX(), dest.getMinY()}), toPixels(toWorld, {dest.getMaxX(), dest.getMinY()}),
-                 toPixels(toWorld, {dest.getMaxX(), dest.getMaxY()}), toPixels(toWorld, {dest.getMinX(), dest.getMaxY()})};
+    Vec2 c[4] = {toPixels(toWorld, {dest.getMinX(), dest.getMinY()}),
+                 toPixels(toWorld, {dest.getMaxX(), dest.getMinY()}),
+                 toPixels(toWorld, {dest.getMaxX(), dest.getMaxY()}),
+                 toPixels(toWorld, {dest.getMinX(), dest.getMaxY()})};
     float tw = float(texture.getPixelsWide()), th = float(texture.getPixelsHigh());
     float u0 = texRect.getMinX() / tw, u1 = texRect.getMaxX() / tw;
     float v0 = texRect.getMinY() / th, v1 = texRect.getMaxY() / th;  // v0 is the top row
     Vec2 uv[4];
     if (!rotated) {
-        uv[0] = {u0, v1}; uv[1] = {u1, v1}; uv[2] = {u1, v0}; uv[3] = {u0, v0};
+        uv[0] = {u0, v1};
+        uv[1] = {u1, v1};
+        uv[2] = {u1, v0};
+        uv[3] = {u0, v0};
     } else {
         // Stored turned clockwise: the picture's bottom edge runs down the rectangle's left side.
-        uv[0] = {u0, v0}; uv[1] = {u0, v1}; uv[2] = {u1, v1}; uv[3] = {u1, v0};
+        uv[0] = {u0, v0};
+        uv[1] = {u0, v1};
+        uv[2] = {u1, v1};
+        uv[3] = {u1, v0};
     }
     // SDL's software renderer turns triangle pairs that form an upright rectangle into a
     // plain copy and then loses a quarter turn between picture and screen; such quads are
@@ -214,11 +226,12 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& texRect, boo
     queueQuad(tex, c, uv, tint);
 }
 
-bool SdlRenderer::copyUpright(SDL_Texture* tex, const Texture2D& texture, const Vec2 (&c)[4], const Vec2 (&uv)[4],
-                              Color4B tint) {
+bool SdlRenderer::copyUpright(SDL_Texture* tex, const Texture2D& texture, const Vec2 (&c)[4],
+                              const Vec2 (&uv)[4], Color4B tint) {
     auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     bool flat = same(c[0].y, c[1].y) && same(c[1].x, c[2].x) && same(c[2].y, c[3].y) && same(c[3].x, c[0].x);
-    bool upright = same(c[0].x, c[1].x) && same(c[1].y, c[2].y) && same(c[2].x, c[3].x) && same(c[3].y, c[0].y);
+    bool upright =
+        same(c[0].x, c[1].x) && same(c[1].y, c[2].y) && same(c[2].x, c[3].x) && same(c[3].y, c[0].y);
     if (!flat && !upright) return false;
     // Screen vectors per unit of u (across the texture) and of v (down the texture).
     Vec2 du1 = uv[1] - uv[0], du3 = uv[3] - uv[0];
@@ -233,13 +246,16 @@ bool SdlRenderer::copyUpright(SDL_Texture* tex, const Texture2D& texture, const 
     } else {
         return false;
     }
-    float umin = std::min({uv[0].x, uv[1].x, uv[2].x, uv[3].x}), umax = std::max({uv[0].x, uv[1].x, uv[2].x, uv[3].x});
-    float vmin = std::min({uv[0].y, uv[1].y, uv[2].y, uv[3].y}), vmax = std::max({uv[0].y, uv[1].y, uv[2].y, uv[3].y});
+    float umin = std::min({uv[0].x, uv[1].x, uv[2].x, uv[3].x}),
+          umax = std::max({uv[0].x, uv[1].x, uv[2].x, uv[3].x});
+    float vmin = std::min({uv[0].y, uv[1].y, uv[2].y, uv[3].y}),
+          vmax = std::max({uv[0].y, uv[1].y, uv[2].y, uv[3].y});
     float tw = float(texture.getPixelsWide()), th = float(texture.getPixelsHigh());
-    SDL_Rect src{int(std::lround(umin * tw)), int(std::lround(vmin * th)), int(std::lround((umax - umin) * tw)),
-                 int(std::lround((vmax - vmin) * th))};
+    SDL_Rect src{int(std::lround(umin * tw)), int(std::lround(vmin * th)),
+                 int(std::lround((umax - umin) * tw)), int(std::lround((vmax - vmin) * th))};
     if (src.w <= 0 || src.h <= 0) return true;  // nothing of the picture is left
-    float lenU = std::hypot(perU.x, perU.y) * (umax - umin), lenV = std::hypot(perV.x, perV.y) * (vmax - vmin);
+    float lenU = std::hypot(perU.x, perU.y) * (umax - umin),
+          lenV = std::hypot(perV.x, perV.y) * (vmax - vmin);
     Vec2 centre = (c[0] + c[1] + c[2] + c[3]) / 4;
     double angle = 0;
     int flip = SDL_FLIP_NONE;
@@ -266,8 +282,10 @@ bool SdlRenderer::copyUpright(SDL_Texture* tex, const Texture2D& texture, const 
 
 void SdlRenderer::drawRect(const Rect& dest, const AffineTransform& toWorld, Color4B color) {
     if (color.a == 0 || dest.size.width <= 0 || dest.size.height <= 0) return;
-    Vec2 c[4] = {toPixels(toWorld, {dest.getMinX(), dest.getMinY()}), toPixels(toWorld, {dest.getMaxX(), dest.getMinY()}),
-                 toPixels(toWorld, {dest.getMaxX(), dest.getMaxY()}), toPixels(toWorld, {dest.getMinX(), dest.getMaxY()})};
+    Vec2 c[4] = {toPixels(toWorld, {dest.getMinX(), dest.getMinY()}),
+                 toPixels(toWorld, {dest.getMaxX(), dest.getMinY()}),
+                 toPixels(toWorld, {dest.getMaxX(), dest.getMaxY()}),
+                 toPixels(toWorld, {dest.getMinX(), dest.getMaxY()})};
     Vec2 uv[4] = {};
     queueQuad(nullptr, c, uv, color);
 }
@@ -276,12 +294,16 @@ void SdlRenderer::drawRect(const Rect& dest, const AffineTransform& toWorld, Col
 
 void SdlRenderer::pushClip(const Rect& rect, const AffineTransform& toWorld) {
     flush();
-    Vec2 p[4] = {toPixels(toWorld, {rect.getMinX(), rect.getMinY()}), toPixels(toWorld, {rect.getMaxX(), rect.getMinY()}),
-                 toPixels(toWorld, {rect.getMaxX(), rect.getMaxY()}), toPixels(toWorld, {rect.getMinX(), rect.getMaxY()})};
+    Vec2 p[4] = {toPixels(toWorld, {rect.getMinX(), rect.getMinY()}),
+                 toPixels(toWorld, {rect.getMaxX(), rect.getMinY()}),
+                 toPixels(toWorld, {rect.getMaxX(), rect.getMaxY()}),
+                 toPixels(toWorld, {rect.getMinX(), rect.getMaxY()})};
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
     for (const Vec2& q : p) {
-        minX = std::min(minX, q.x); maxX = std::max(maxX, q.x);
-        minY = std::min(minY, q.y); maxY = std::max(maxY, q.y);
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
     }
     // Pixels whose centres lie inside belong to the clip.
     int x0 = int(std::lround(minX)), x1 = int(std::lround(maxX));
@@ -289,10 +311,15 @@ void SdlRenderer::pushClip(const Rect& rect, const AffineTransform& toWorld) {
     int bx0 = 0, by0 = 0, bx1 = width_, by1 = height_;
     if (!clips_.empty()) {
         const ClipRect& c = clips_.back();
-        bx0 = c.x; by0 = c.y; bx1 = c.x + c.w; by1 = c.y + c.h;
+        bx0 = c.x;
+        by0 = c.y;
+        bx1 = c.x + c.w;
+        by1 = c.y + c.h;
     }
-    x0 = std::max(x0, bx0); y0 = std::max(y0, by0);
-    x1 = std::min(x1, bx1); y1 = std::min(y1, by1);
+    x0 = std::max(x0, bx0);
+    y0 = std::max(y0, by0);
+    x1 = std::min(x1, bx1);
+    y1 = std::min(y1, by1);
     clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
     applyClip();
 }

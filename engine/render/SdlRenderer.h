@@ -70,9 +70,9 @@ public:
     [[nodiscard]] std::vector<uint8_t> readPixels();
 
     struct Stats {
-        int drawCalls = 0;   // SDL_RenderGeometry calls in the last frame
-        int quads = 0;       // quads queued in the last frame
-        int uploads = 0;     // textures created or refreshed in the last frame
+        int drawCalls = 0;  // SDL_RenderGeometry calls in the last frame
+        int quads = 0;      // quads queued in the last frame
+        int uploads = 0;    // textures created or refreshed in the last frame
     };
     [[nodiscard]] const Stats& getStats() const { return stats_; }
     [[nodiscard]] size_t getCachedTextureCount() const { return textures_.size(); }
@@ -103,8 +103,8 @@ private:
 
     SdlRenderer() = default;
     SDL_Texture* textureFor(const Texture2D& texture);
-    bool copyUpright(SDL_Texture* tex, const Texture2D& texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4],
-                     Color4B tint);
+    bool copyUpright(SDL_Texture* tex, const Texture2D& texture, const Vec2 (&corners)[4],
+                     const Vec2 (&uv)[4], Color4B tint);
     void queueQuad(SDL_Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color4B color);
     void flush();
     void applyClip();

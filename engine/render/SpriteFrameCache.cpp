@@ -11,7 +11,9 @@ namespace qv {
 
 namespace {
 
-bool finite(float v) { return std::isfinite(v); }
+bool finite(float v) {
+    return std::isfinite(v);
+}
 
 // Reads one frame's dict into `out`; false with `error` naming what is wrong.
 bool readFrame(const std::string& name, const Value& v, AtlasFrame& out, std::string& error) {
@@ -126,9 +128,8 @@ Result<AtlasDescription> SpriteFrameCache::parseAtlas(std::string_view xml) {
     auto frames = dict.find("frames");
     if (frames == dict.end()) return Result<AtlasDescription>::failure("no \"frames\" dict");
     if (!frames->second.isDict())
-        return Result<AtlasDescription>::failure("\"frames\" is a " +
-                                                 std::string(Value::typeName(frames->second.type())) +
-                                                 ", not a dict");
+        return Result<AtlasDescription>::failure(
+            "\"frames\" is a " + std::string(Value::typeName(frames->second.type())) + ", not a dict");
     AtlasDescription atlas;
     for (const auto& [name, v] : frames->second.asDict()) {
         AtlasFrame f;
@@ -138,7 +139,8 @@ Result<AtlasDescription> SpriteFrameCache::parseAtlas(std::string_view xml) {
     }
     if (auto meta = dict.find("metadata"); meta != dict.end()) {
         const Value& file = meta->second["textureFileName"];
-        atlas.textureFileName = file.isString() ? file.asString() : meta->second["realTextureFileName"].asString();
+        atlas.textureFileName =
+            file.isString() ? file.asString() : meta->second["realTextureFileName"].asString();
     }
     return atlas;
 }
@@ -171,7 +173,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     }
     Texture2D* texture = TextureCache::getInstance().addImage(image);
     if (!texture) {
-        logError("SpriteFrameCache: atlas '" + plist + "' is refused: its image '" + image + "' cannot be loaded");
+        logError("SpriteFrameCache: atlas '" + plist + "' is refused: its image '" + image +
+                 "' cannot be loaded");
         return false;
     }
     return addParsed(atlas.value(), texture, plist);
@@ -181,7 +184,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     return addSpriteFramesWithFile(plist, std::string());
 }
 
-bool SpriteFrameCache::addSpriteFramesWithData(std::string_view xml, Texture2D* texture, const std::string& source) {
+bool SpriteFrameCache::addSpriteFramesWithData(std::string_view xml, Texture2D* texture,
+                                               const std::string& source) {
     Result<AtlasDescription> atlas = parseAtlas(xml);
     if (!atlas) {
         logError("SpriteFrameCache: atlas '" + source + "' is refused: " + atlas.error());
@@ -194,11 +198,13 @@ bool SpriteFrameCache::addSpriteFramesWithData(std::string_view xml, Texture2D* 
     return addParsed(atlas.value(), texture, source);
 }
 
-bool SpriteFrameCache::addParsed(const AtlasDescription& atlas, Texture2D* texture, const std::string& source) {
+bool SpriteFrameCache::addParsed(const AtlasDescription& atlas, Texture2D* texture,
+                                 const std::string& source) {
     // Check everything first: a refused atlas registers nothing.
     for (const AtlasFrame& f : atlas.frames) {
         Rect px = f.pixelRect();
-        if (px.getMaxX() > float(texture->getPixelsWide()) || px.getMaxY() > float(texture->getPixelsHigh())) {
+        if (px.getMaxX() > float(texture->getPixelsWide()) ||
+            px.getMaxY() > float(texture->getPixelsHigh())) {
             logError("SpriteFrameCache: atlas '" + source + "' is refused: frame '" + f.name +
                      "' reaches outside its " + std::to_string(texture->getPixelsWide()) + " x " +
                      std::to_string(texture->getPixelsHigh()) + " image (is it the right PNG?)");
@@ -226,7 +232,9 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
     return byFile_.count(plist) > 0;
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+}
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = byFile_.find(plist);

@@ -28,10 +28,10 @@ namespace qv {
 // One frame as the plist describes it, before it is tied to a texture.
 struct AtlasFrame {
     std::string name;
-    Rect rect;         // upright size, origin at the top left of its place in the PNG
+    Rect rect;  // upright size, origin at the top left of its place in the PNG
     bool rotated = false;
-    Vec2 offset;       // centre of the trimmed picture relative to the original's, y up
-    Size sourceSize;   // size before trimming
+    Vec2 offset;      // centre of the trimmed picture relative to the original's, y up
+    Size sourceSize;  // size before trimming
     // The rectangle of PNG pixels the frame covers (w and h swapped when rotated).
     [[nodiscard]] Rect pixelRect() const {
         return rotated ? Rect(rect.origin, Size(rect.size.height, rect.size.width)) : rect;

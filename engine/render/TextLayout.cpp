@@ -57,7 +57,9 @@ std::string encodeUtf8(std::u32string_view text) {
 
 namespace {
 
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == U'\u3000';
+}
 
 // Ideographs, kana and hangul and their punctuation: a line may break before any of them.
 bool breaksAnywhere(char32_t c) {
@@ -71,7 +73,8 @@ std::u32string_view trimRight(std::u32string_view s) {
 }
 
 void breakParagraph(std::u32string_view para, float maxWidth,
-                    const std::function<float(std::u32string_view)>& measure, std::vector<std::u32string>& out) {
+                    const std::function<float(std::u32string_view)>& measure,
+                    std::vector<std::u32string>& out) {
     size_t start = 0;
     while (start < para.size()) {
         // Longest prefix of para[start..] that fits, ending at a break opportunity.

@@ -18,7 +18,7 @@ namespace qv {
 // last space that keeps it within maxWidth; a word wider than a line is broken between
 // characters, and CJK ideographs may break anywhere. Spaces at a break are dropped.
 // `measure` gives the width of a run of text.
-[[nodiscard]] std::vector<std::u32string> breakLines(const std::u32string& text, float maxWidth,
-                                                     const std::function<float(std::u32string_view)>& measure);
+[[nodiscard]] std::vector<std::u32string> breakLines(
+    const std::u32string& text, float maxWidth, const std::function<float(std::u32string_view)>& measure);
 
 }  // namespace qv

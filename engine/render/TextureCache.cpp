@@ -13,7 +13,9 @@ TextureCache& TextureCache::getInstance() {
     return cache;
 }
 
-TextureCache::TextureCache() { pumpState_->owner = this; }
+TextureCache::TextureCache() {
+    pumpState_->owner = this;
+}
 
 TextureCache::~TextureCache() {
     pumpState_->owner = nullptr;
@@ -189,7 +191,9 @@ void TextureCache::dropPendingCallbacks() {
     pendingCallbacks_ = 0;
 }
 
-void TextureCache::unbindAllImageAsync() { dropPendingCallbacks(); }
+void TextureCache::unbindAllImageAsync() {
+    dropPendingCallbacks();
+}
 
 Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
@@ -213,6 +217,8 @@ void TextureCache::removeTextureForKey(const std::string& path) {
     if (auto resolved = FileUtils::getInstance().fullPathForFilename(path)) textures_.erase(*resolved);
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 }  // namespace qv

@@ -12,7 +12,9 @@ TtfFontCache& TtfFontCache::getInstance() {
     return cache;
 }
 
-TtfFontCache::~TtfFontCache() { purge(); }
+TtfFontCache::~TtfFontCache() {
+    purge();
+}
 
 TTF_Font* TtfFontCache::get(const std::string& fontFile, int pixelSize) {
     if (fontFile.empty()) return nullptr;
@@ -22,7 +24,8 @@ TTF_Font* TtfFontCache::get(const std::string& fontFile, int pixelSize) {
     }
     auto resolved = FileUtils::getInstance().fullPathForFilename(fontFile);
     if (!resolved) {
-        if (!reported_[fontFile]) logError("Label: font '" + fontFile + "' not found in the search paths; the label draws nothing");
+        if (!reported_[fontFile])
+            logError("Label: font '" + fontFile + "' not found in the search paths; the label draws nothing");
         reported_[fontFile] = true;
         return nullptr;
     }

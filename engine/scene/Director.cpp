@@ -21,10 +21,14 @@ Director* Director::getInstance() {
     return g_director;
 }
 
-Director* Director::peekInstance() { return g_director; }
+Director* Director::peekInstance() {
+    return g_director;
+}
 
 Director::Director()
-    : scheduler_(new Scheduler()), actionManager_(new ActionManager()), eventDispatcher_(new EventDispatcher()) {
+    : scheduler_(new Scheduler()),
+      actionManager_(new ActionManager()),
+      eventDispatcher_(new EventDispatcher()) {
     g_actionTick = new ActionTick();
     scheduler_->scheduleUpdate(g_actionTick, Scheduler::PRIORITY_SYSTEM, false,
                                [am = actionManager_](float dt) { am->update(dt); });
@@ -89,14 +93,18 @@ void Director::updateVisibleSize() {
     visibleSize_ = {designSize_.width, designSize_.width * frameSize_.height / frameSize_.width};
 }
 
-float Director::getContentScale() const { return frameSize_.width / designSize_.width; }
+float Director::getContentScale() const {
+    return frameSize_.width / designSize_.width;
+}
 
 Vec2 Director::framePixelToDesign(Vec2 px) const {
     float s = getContentScale();
     return {px.x / s, visibleSize_.height - px.y / s};
 }
 
-void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+void Director::runWithScene(Scene* scene) {
+    replaceScene(scene);
+}
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) return;

@@ -13,13 +13,19 @@ GLContextAttrs& attrs() {
 }
 }  // namespace
 
-void GLView::setFactory(Factory f) { factory() = std::move(f); }
+void GLView::setFactory(Factory f) {
+    factory() = std::move(f);
+}
 
 std::unique_ptr<GLView> GLView::createWithName(const std::string& name) {
     return factory() ? factory()(name) : nullptr;
 }
 
-void GLView::setGLContextAttrs(const GLContextAttrs& a) { attrs() = a; }
-GLContextAttrs GLView::getGLContextAttrs() { return attrs(); }
+void GLView::setGLContextAttrs(const GLContextAttrs& a) {
+    attrs() = a;
+}
+GLContextAttrs GLView::getGLContextAttrs() {
+    return attrs();
+}
 
 }  // namespace qv

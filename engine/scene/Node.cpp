@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/actions/Action.h"
-#include "engine/base/Log.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/Director.h"
@@ -34,13 +34,19 @@ Node::~Node() {
     if (userObject_) userObject_->release();
 }
 
-Node* Node::create() { return createAndInit<Node>(); }
+Node* Node::create() {
+    return createAndInit<Node>();
+}
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // ---------------------------------------------------------------- tree
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int z) {
     if (!child) return;
@@ -197,7 +203,9 @@ void Node::setRotation(float deg) {
     markTransformDirty();
 }
 
-void Node::setOpacity(uint8_t o) { opacity_ = o; }
+void Node::setOpacity(uint8_t o) {
+    opacity_ = o;
+}
 
 uint8_t Node::getDisplayedOpacity() const {
     unsigned o = opacity_;
@@ -221,7 +229,10 @@ AffineTransform Node::getNodeToParentTransform() const {
     // p' = position + R·S·(p − anchorInPoints), rotation clockwise in degrees.
     float rad = -degreesToRadians(rotation_);
     float c = std::cos(rad), s = std::sin(rad);
-    if (rotation_ == 0) { c = 1; s = 0; }
+    if (rotation_ == 0) {
+        c = 1;
+        s = 0;
+    }
     AffineTransform t;
     t.a = c * scaleX_;
     t.b = s * scaleX_;
@@ -243,10 +254,18 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const { return getWorldToNodeTransform().apply(world); }
-Vec2 Node::convertToWorldSpace(Vec2 local) const { return getNodeToWorldTransform().apply(local); }
-Vec2 Node::convertToNodeSpaceAR(Vec2 world) const { return convertToNodeSpace(world) - getAnchorPointInPoints(); }
-Vec2 Node::convertToWorldSpaceAR(Vec2 local) const { return convertToWorldSpace(local + getAnchorPointInPoints()); }
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+    return getWorldToNodeTransform().apply(world);
+}
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+    return getNodeToWorldTransform().apply(local);
+}
+Vec2 Node::convertToNodeSpaceAR(Vec2 world) const {
+    return convertToNodeSpace(world) - getAnchorPointInPoints();
+}
+Vec2 Node::convertToWorldSpaceAR(Vec2 local) const {
+    return convertToWorldSpace(local + getAnchorPointInPoints());
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
@@ -303,9 +322,15 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* a) { Director::getInstance()->getActionManager()->removeAction(a); }
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopAllActions() {
+    Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* a) {
+    Director::getInstance()->getActionManager()->removeAction(a);
+}
+void Node::stopActionByTag(int tag) {
+    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+}
 void Node::stopAllActionsByTag(int tag) {
     Director::getInstance()->getActionManager()->removeAllActionsByTag(tag, this);
 }
@@ -323,11 +348,15 @@ void Node::scheduleUpdate() {
                                                             [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
-EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+EventDispatcher* Node::getEventDispatcher() const {
+    return Director::getInstance()->getEventDispatcher();
+}
 
 void Node::schedule(std::function<void(float)> cb, const std::string& key) {
     schedule(std::move(cb), 0.0f, REPEAT_FOREVER, 0.0f, key);
@@ -347,9 +376,13 @@ void Node::scheduleOnce(std::function<void(float)> cb, float delay, const std::s
     schedule(std::move(cb), 0.0f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->getScheduler()->unschedule(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance()->getScheduler()->isScheduled(key, this);

@@ -41,7 +41,9 @@ public:
     [[nodiscard]] Node* getChildByNameRecursive(std::string_view name) const;
     [[nodiscard]] Node* getChildByTagRecursive(int tag) const;
     template <class T>
-    T* getChildByName(std::string_view name) const { return dynamic_cast<T*>(getChildByName(name)); }
+    T* getChildByName(std::string_view name) const {
+        return dynamic_cast<T*>(getChildByName(name));
+    }
     [[nodiscard]] const std::vector<Node*>& getChildren() const { return children_; }
     [[nodiscard]] size_t getChildrenCount() const { return children_.size(); }
     [[nodiscard]] Node* getParent() const { return parent_; }
@@ -57,7 +59,9 @@ public:
 
     void setLocalZOrder(int z);
     [[nodiscard]] int getLocalZOrder() const { return localZOrder_; }
-    void reorderChild(Node* child, int z) { if (child) child->setLocalZOrder(z); }
+    void reorderChild(Node* child, int z) {
+        if (child) child->setLocalZOrder(z);
+    }
 
     void setTag(int tag) { tag_ = tag; }
     [[nodiscard]] int getTag() const { return tag_; }
@@ -111,9 +115,13 @@ public:
 
     // ---- Transforms and conversions ----
     [[nodiscard]] AffineTransform getNodeToParentTransform() const;
-    [[nodiscard]] AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().invert(); }
+    [[nodiscard]] AffineTransform getParentToNodeTransform() const {
+        return getNodeToParentTransform().invert();
+    }
     [[nodiscard]] AffineTransform getNodeToWorldTransform() const;
-    [[nodiscard]] AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().invert(); }
+    [[nodiscard]] AffineTransform getWorldToNodeTransform() const {
+        return getNodeToWorldTransform().invert();
+    }
     [[nodiscard]] Vec2 convertToNodeSpace(Vec2 worldPoint) const;
     [[nodiscard]] Vec2 convertToWorldSpace(Vec2 nodePoint) const;
     // The same, relative to the anchor point instead of the lower-left corner.

@@ -5,7 +5,9 @@
 
 namespace qv {
 
-Scene* Scene::create() { return createAndInit<Scene>(); }
+Scene* Scene::create() {
+    return createAndInit<Scene>();
+}
 
 bool Scene::init() {
     setIgnoreAnchorPointForPosition(true);
@@ -14,7 +16,9 @@ bool Scene::init() {
     return true;
 }
 
-Layer* Layer::create() { return createAndInit<Layer>(); }
+Layer* Layer::create() {
+    return createAndInit<Layer>();
+}
 
 bool Layer::init() {
     setIgnoreAnchorPointForPosition(true);
@@ -37,7 +41,9 @@ LayerColor* LayerColor::create(Color4B color, float w, float h) {
     return nullptr;
 }
 
-bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+bool LayerColor::init() {
+    return initWithColor(Color4B(0, 0, 0, 0));
+}
 
 bool LayerColor::initWithColor(Color4B color) {
     Size v = Director::getInstance()->getVisibleSize();

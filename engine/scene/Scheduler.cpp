@@ -8,15 +8,22 @@ namespace qv {
 
 Scheduler::Scheduler() = default;
 
-Scheduler::~Scheduler() { unscheduleAll(); purgeDead(); }
+Scheduler::~Scheduler() {
+    unscheduleAll();
+    purgeDead();
+}
 
-void Scheduler::retainTarget(Ref* t) { if (t) t->retain(); }
+void Scheduler::retainTarget(Ref* t) {
+    if (t) t->retain();
+}
 // While a pass runs, releases wait until it ends, so a call-back that unschedules itself
 // (or whose target is removed meanwhile) never runs on a deleted object.
 void Scheduler::releaseTarget(Ref* t) {
     if (!t) return;
-    if (updating_) deferredReleases_.push_back(t);
-    else t->release();
+    if (updating_)
+        deferredReleases_.push_back(t);
+    else
+        t->release();
 }
 
 bool Scheduler::isTargetPaused(const Ref* target) const {
@@ -34,12 +41,15 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, std::func
     }
     retainTarget(target);
     UpdateEntry e{target, priority, seq_++, paused || isTargetPaused(target), false, std::move(fn)};
-    auto pos = std::upper_bound(updates_.begin(), updates_.end(), e, [](const UpdateEntry& a, const UpdateEntry& b) {
-        return a.priority != b.priority ? a.priority < b.priority : a.seq < b.seq;
-    });
+    auto pos =
+        std::upper_bound(updates_.begin(), updates_.end(), e, [](const UpdateEntry& a, const UpdateEntry& b) {
+            return a.priority != b.priority ? a.priority < b.priority : a.seq < b.seq;
+        });
     // While updating, insertion would shift the loop's index; append and sort after.
-    if (updating_) updates_.push_back(std::move(e));
-    else updates_.insert(pos, std::move(e));
+    if (updating_)
+        updates_.push_back(std::move(e));
+    else
+        updates_.insert(pos, std::move(e));
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
@@ -53,8 +63,8 @@ void Scheduler::unscheduleUpdate(Ref* target) {
     if (!updating_) purgeDead();
 }
 
-void Scheduler::schedule(std::function<void(float)> fn, Ref* target, float interval, unsigned repeat, float delay,
-                         bool paused, const std::string& key) {
+void Scheduler::schedule(std::function<void(float)> fn, Ref* target, float interval, unsigned repeat,
+                         float delay, bool paused, const std::string& key) {
     for (auto& t : timers_) {
         if (t.target == target && t.key == key && !t.dead) {
             t.interval = interval;
@@ -86,20 +96,35 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
     if (!target) return;
     target->retain();  // releasing entries must not destroy it under our feet
     for (auto& e : updates_)
-        if (e.target == target && !e.dead) { e.dead = true; releaseTarget(target); }
+        if (e.target == target && !e.dead) {
+            e.dead = true;
+            releaseTarget(target);
+        }
     for (auto& t : timers_)
-        if (t.target == target && !t.dead) { t.dead = true; releaseTarget(target); }
-    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target), pausedTargets_.end());
+        if (t.target == target && !t.dead) {
+            t.dead = true;
+            releaseTarget(target);
+        }
+    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target),
+                         pausedTargets_.end());
     if (!updating_) purgeDead();
     target->release();
 }
 
 void Scheduler::unscheduleAll() {
     std::vector<Ref*> targets;
-    for (auto& e : updates_) if (!e.dead) targets.push_back(e.target);
-    for (auto& t : timers_) if (!t.dead) targets.push_back(t.target);
-    for (auto& e : updates_) if (!e.dead) { e.dead = true; }
-    for (auto& t : timers_) if (!t.dead) { t.dead = true; }
+    for (auto& e : updates_)
+        if (!e.dead) targets.push_back(e.target);
+    for (auto& t : timers_)
+        if (!t.dead) targets.push_back(t.target);
+    for (auto& e : updates_)
+        if (!e.dead) {
+            e.dead = true;
+        }
+    for (auto& t : timers_)
+        if (!t.dead) {
+            t.dead = true;
+        }
     pausedTargets_.clear();
     if (!updating_) purgeDead();
     for (Ref* r : targets) releaseTarget(r);
@@ -107,20 +132,27 @@ void Scheduler::unscheduleAll() {
 
 void Scheduler::pauseTarget(Ref* target) {
     if (!isTargetPaused(target)) pausedTargets_.push_back(target);
-    for (auto& e : updates_) if (e.target == target) e.paused = true;
-    for (auto& t : timers_) if (t.target == target) t.paused = true;
+    for (auto& e : updates_)
+        if (e.target == target) e.paused = true;
+    for (auto& t : timers_)
+        if (t.target == target) t.paused = true;
 }
 
 void Scheduler::resumeTarget(Ref* target) {
-    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target), pausedTargets_.end());
-    for (auto& e : updates_) if (e.target == target) e.paused = false;
-    for (auto& t : timers_) if (t.target == target) t.paused = false;
+    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target),
+                         pausedTargets_.end());
+    for (auto& e : updates_)
+        if (e.target == target) e.paused = false;
+    for (auto& t : timers_)
+        if (t.target == target) t.paused = false;
 }
 
 void Scheduler::purgeDead() {
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.dead; }),
-                   updates_.end());
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }), timers_.end());
+    updates_.erase(
+        std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.dead; }),
+        updates_.end());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }),
+                  timers_.end());
 }
 
 void Scheduler::update(float rawDt) {
@@ -157,7 +189,10 @@ void Scheduler::update(float rawDt) {
             }
             fn(float(firedDt));
             if (timers_[i].dead) break;
-            if (timers_[i].interval <= 0) { timers_[i].elapsed = 0; break; }  // every-frame: once per frame
+            if (timers_[i].interval <= 0) {
+                timers_[i].elapsed = 0;
+                break;
+            }  // every-frame: once per frame
         }
     }
     updating_ = false;

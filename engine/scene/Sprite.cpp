@@ -8,8 +8,12 @@ namespace {
 ImageSource* g_imageSource = nullptr;
 }
 
-ImageSource* ImageSource::get() { return g_imageSource; }
-void ImageSource::install(ImageSource* s) { g_imageSource = s; }
+ImageSource* ImageSource::get() {
+    return g_imageSource;
+}
+void ImageSource::install(ImageSource* s) {
+    g_imageSource = s;
+}
 
 SpriteFrame* SpriteFrame::create(Texture2D* texture) {
     if (!texture) return nullptr;
@@ -17,7 +21,8 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture) {
     return create(texture, Rect(0, 0, s.width, s.height), false, {}, s);
 }
 
-SpriteFrame* SpriteFrame::create(Texture2D* texture, Rect rect, bool rotated, Vec2 offset, Size originalSize) {
+SpriteFrame* SpriteFrame::create(Texture2D* texture, Rect rect, bool rotated, Vec2 offset,
+                                 Size originalSize) {
     if (!texture) return nullptr;
     auto* f = new SpriteFrame();
     texture->retain();
@@ -38,7 +43,9 @@ Sprite::~Sprite() {
     if (frame_) frame_->release();
 }
 
-Sprite* Sprite::create() { return createAndInit<Sprite>(); }
+Sprite* Sprite::create() {
+    return createAndInit<Sprite>();
+}
 
 template <class Arg, class Fn>
 static Sprite* makeSprite(Arg&& arg, Fn initFn) {
@@ -48,12 +55,18 @@ static Sprite* makeSprite(Arg&& arg, Fn initFn) {
     return nullptr;
 }
 
-Sprite* Sprite::create(const std::string& file) { return makeSprite(file, &Sprite::initWithFile); }
+Sprite* Sprite::create(const std::string& file) {
+    return makeSprite(file, &Sprite::initWithFile);
+}
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     return makeSprite(name, &Sprite::initWithSpriteFrameName);
 }
-Sprite* Sprite::createWithSpriteFrame(SpriteFrame* f) { return makeSprite(f, &Sprite::initWithSpriteFrame); }
-Sprite* Sprite::createWithTexture(Texture2D* t) { return makeSprite(t, &Sprite::initWithTexture); }
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* f) {
+    return makeSprite(f, &Sprite::initWithSpriteFrame);
+}
+Sprite* Sprite::createWithTexture(Texture2D* t) {
+    return makeSprite(t, &Sprite::initWithTexture);
+}
 
 bool Sprite::init() {
     setAnchorPoint({0.5f, 0.5f});
@@ -145,12 +158,13 @@ void Sprite::draw(RenderQueue& queue, const AffineTransform& toWorld) {
         t = s.concat(toWorld);
     }
     if (flipX_ || flipY_) {
-        AffineTransform f{flipX_ ? -1.0f : 1.0f, 0, 0, flipY_ ? -1.0f : 1.0f, flipX_ ? orig.width : 0,
+        AffineTransform f{flipX_ ? -1.0f : 1.0f,   0, 0, flipY_ ? -1.0f : 1.0f, flipX_ ? orig.width : 0,
                           flipY_ ? orig.height : 0};
         t = f.concat(t);
     }
     Color3B c = getDisplayedColor();
-    queue.drawTexture(*frame_->getTexture(), r, frame_->isRotated(), dest, t, Color4B(c.r, c.g, c.b, getDisplayedOpacity()));
+    queue.drawTexture(*frame_->getTexture(), r, frame_->isRotated(), dest, t,
+                      Color4B(c.r, c.g, c.b, getDisplayedOpacity()));
 }
 
 }  // namespace qv

@@ -15,7 +15,8 @@ namespace qv {
 class Texture2D : public Ref {
 public:
     // Takes `rgba` (width × height × 4 bytes, premultiplied alpha off).
-    static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba, std::string path = {});
+    static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba,
+                                       std::string path = {});
 
     [[nodiscard]] int getPixelsWide() const { return width_; }
     [[nodiscard]] int getPixelsHigh() const { return height_; }

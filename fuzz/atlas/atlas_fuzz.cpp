@@ -25,9 +25,9 @@ bool finite(qv::Rect r) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    gTexture = qv::Texture2D::createWithPixels(kTextureSize, kTextureSize,
-                                               std::vector<uint8_t>(size_t(kTextureSize) * kTextureSize * 4, 255),
-                                               "atlas.png");
+    gTexture = qv::Texture2D::createWithPixels(
+        kTextureSize, kTextureSize, std::vector<uint8_t>(size_t(kTextureSize) * kTextureSize * 4, 255),
+        "atlas.png");
     gTexture->retain();
     qv::AutoreleasePool::instance().drain();
     qv::setLogToStderr(std::getenv("QV_FUZZ_LOG") != nullptr);  // QV_FUZZ_LOG=1 shows the log
@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QV_FUZZ_CHECK(added == inside);
     if (added) {
         QV_FUZZ_CHECK(cache.isSpriteFramesWithFileLoaded("fuzz.plist"));
-        for (const qv::AtlasFrame& f : atlas->frames) QV_FUZZ_CHECK(cache.getSpriteFrameByName(f.name) != nullptr);
+        for (const qv::AtlasFrame& f : atlas->frames)
+            QV_FUZZ_CHECK(cache.getSpriteFrameByName(f.name) != nullptr);
     } else {
         QV_FUZZ_CHECK(cache.getSpriteFrameCount() == 0);
     }

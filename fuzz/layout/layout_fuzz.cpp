@@ -15,7 +15,8 @@ void checkTimeline(const qv::TimelineData& t) {
     QV_FUZZ_CHECK(t.getDuration() >= 0 && t.getDuration() <= qv::TimelineData::kMaxFrame);
     for (const qv::TimelineTrack& track : t.getTracks()) {
         QV_FUZZ_CHECK(!track.keys.empty());
-        for (size_t i = 1; i < track.keys.size(); ++i) QV_FUZZ_CHECK(track.keys[i - 1].frame <= track.keys[i].frame);
+        for (size_t i = 1; i < track.keys.size(); ++i)
+            QV_FUZZ_CHECK(track.keys[i - 1].frame <= track.keys[i].frame);
         const double first = track.keys.front().frame;
         const double last = track.keys.back().frame;
         for (double f : {first - 1, first, (first + last) / 2 + 0.25, last, last + 1}) {

@@ -48,11 +48,12 @@ constexpr const char* kAtlas = R"(<?xml version="1.0" encoding="UTF-8"?>
 <key>rotated</key><false/><key>sourceSize</key><string>{8,8}</string></dict>
 </dict><key>metadata</key><dict><key>textureFileName</key><string>atlas.png</string></dict></dict></plist>)";
 
-constexpr const char* kBitmapFont = "info face=\"Fuzz\" size=8\n"
-                                   "common lineHeight=8 base=7 scaleW=8 scaleH=8 pages=1\n"
-                                   "page id=0 file=\"pic.png\"\n"
-                                   "char id=49 x=0 y=0 width=4 height=8 xoffset=0 yoffset=0 xadvance=4 page=0\n"
-                                   "char id=50 x=4 y=0 width=4 height=8 xoffset=0 yoffset=0 xadvance=4 page=0\n";
+constexpr const char* kBitmapFont =
+    "info face=\"Fuzz\" size=8\n"
+    "common lineHeight=8 base=7 scaleW=8 scaleH=8 pages=1\n"
+    "page id=0 file=\"pic.png\"\n"
+    "char id=49 x=0 y=0 width=4 height=8 xoffset=0 yoffset=0 xadvance=4 page=0\n"
+    "char id=50 x=4 y=0 width=4 height=8 xoffset=0 yoffset=0 xadvance=4 page=0\n";
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 void removeRoot() {
@@ -90,7 +91,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::error_code ec;
     fs::copy_file(kSystemFont, gRoot / "font.ttf", ec);  // without it, texts draw nothing
     const std::vector<uint8_t> px(8 * 8 * 4, 200);
-    if (!qv::savePNG((gRoot / "pic.png").string(), 8, 8, px) || !qv::savePNG((gRoot / "atlas.png").string(), 8, 8, px))
+    if (!qv::savePNG((gRoot / "pic.png").string(), 8, 8, px) ||
+        !qv::savePNG((gRoot / "atlas.png").string(), 8, 8, px))
         std::abort();
 
     qv::FileUtils::getInstance().setResourceRoot(gRoot.string());

@@ -16,7 +16,8 @@ constexpr size_t kMaxGeometryText = 256;
 void readGeometry(std::string_view text) {
     if (text.size() > kMaxGeometryText) return;
     if (auto p = qv::Plist::parsePoint(text)) QV_FUZZ_CHECK(std::isfinite(p->x) && std::isfinite(p->y));
-    if (auto s = qv::Plist::parseSize(text)) QV_FUZZ_CHECK(std::isfinite(s->width) && std::isfinite(s->height));
+    if (auto s = qv::Plist::parseSize(text))
+        QV_FUZZ_CHECK(std::isfinite(s->width) && std::isfinite(s->height));
     if (auto r = qv::Plist::parseRect(text)) {
         QV_FUZZ_CHECK(std::isfinite(r->origin.x) && std::isfinite(r->origin.y));
         QV_FUZZ_CHECK(std::isfinite(r->size.width) && std::isfinite(r->size.height));

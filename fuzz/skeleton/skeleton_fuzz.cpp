@@ -19,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<qv::SkeletalPart>& parts = skeleton.getParts();
     for (size_t i = 0; i < parts.size(); ++i) {
         if (parts[i].parent.empty()) continue;
-        const bool parentBefore = std::any_of(parts.begin(), parts.begin() + static_cast<long>(i),
-                                              [&](const qv::SkeletalPart& p) { return p.name == parts[i].parent; });
+        const bool parentBefore =
+            std::any_of(parts.begin(), parts.begin() + static_cast<long>(i),
+                        [&](const qv::SkeletalPart& p) { return p.name == parts[i].parent; });
         QV_FUZZ_CHECK(parentBefore);
     }
     for (const auto& animation : skeleton.getAnimations()) {

@@ -11,12 +11,12 @@
 #include <string_view>
 
 // Unlike assert, stays on in every build type: the fuzzers exist to find these.
-#define QV_FUZZ_CHECK(cond)                                                                  \
-    do {                                                                                     \
-        if (!(cond)) {                                                                       \
+#define QV_FUZZ_CHECK(cond)                                                                     \
+    do {                                                                                        \
+        if (!(cond)) {                                                                          \
             std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
-            std::abort();                                                                    \
-        }                                                                                    \
+            std::abort();                                                                       \
+        }                                                                                       \
     } while (0)
 
 namespace qv::fuzz {

@@ -27,10 +27,33 @@ TEST(DesktopOptions, DefaultsAreAWindowedGameWithTheSimulatedSdk) {
 }
 
 TEST(DesktopOptions, EveryOptionIsRead) {
-    Options o = ok({"--headless", "--fast", "--size", "600x1066", "--resources", "/r", "--data-dir", "/d", "--lang",
-                    "de", "--date", "2024-02-29", "--seed", "18446744073709551615", "--set", "Coin=500", "--set",
-                    "soundOn=false", "--set=Star_Number=-3", "--level", "VeryHard", "5", "50", "--sdk", "none",
-                    "--script", "s.txt"});
+    Options o = ok({"--headless",
+                    "--fast",
+                    "--size",
+                    "600x1066",
+                    "--resources",
+                    "/r",
+                    "--data-dir",
+                    "/d",
+                    "--lang",
+                    "de",
+                    "--date",
+                    "2024-02-29",
+                    "--seed",
+                    "18446744073709551615",
+                    "--set",
+                    "Coin=500",
+                    "--set",
+                    "soundOn=false",
+                    "--set=Star_Number=-3",
+                    "--level",
+                    "VeryHard",
+                    "5",
+                    "50",
+                    "--sdk",
+                    "none",
+                    "--script",
+                    "s.txt"});
     EXPECT_TRUE(o.headless && o.fast);
     EXPECT_EQ(o.width, 600);
     EXPECT_EQ(o.height, 1066);
@@ -59,8 +82,8 @@ TEST(DesktopOptions, EveryOptionIsRead) {
 }
 
 TEST(DesktopOptions, LevelModeByNameOrNumber) {
-    const std::vector<std::pair<std::string, int>> cases = {
-        {"Easy", 0}, {"normal", 1}, {"HARD", 2}, {"VeryHard", 3}, {"0", 0}, {"3", 3}};
+    const std::vector<std::pair<std::string, int>> cases = {{"Easy", 0},     {"normal", 1}, {"HARD", 2},
+                                                            {"VeryHard", 3}, {"0", 0},      {"3", 3}};
     for (const auto& [mode, want] : cases) {
         Options o = ok({"--level", mode, "1", "1"});
         ASSERT_TRUE(o.level.has_value()) << mode;
@@ -75,7 +98,9 @@ TEST(DesktopOptions, PreviewTakesALayoutAFrameAndAnOutput) {
     EXPECT_EQ(o.previewOut, "k.png");
 }
 
-TEST(DesktopOptions, HelpWinsOverEverythingElse) { EXPECT_TRUE(ok({"--headless", "--help"}).help); }
+TEST(DesktopOptions, HelpWinsOverEverythingElse) {
+    EXPECT_TRUE(ok({"--headless", "--help"}).help);
+}
 
 // Each refusal names what is wrong (the word checked here), in one line.
 TEST(DesktopOptions, BadInputIsRefusedInOneClearLine) {

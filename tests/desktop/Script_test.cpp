@@ -105,7 +105,8 @@ TEST(DesktopScript, ARefusalIsOneReadableLine) {
 
 TEST(DesktopScript, TouchesMustLieInsideTheVisibleArea) {
     Script s = parsed("tap 0 0\ntap 800 1422\ndrag 10 10 810 10 1\n");
-    EXPECT_NE(s.checkInside(Size(800, 1422)).find("play.txt:3: point (810, 10) lies outside"), std::string::npos);
+    EXPECT_NE(s.checkInside(Size(800, 1422)).find("play.txt:3: point (810, 10) lies outside"),
+              std::string::npos);
     EXPECT_NE(s.checkInside(Size(800, 1280)).find("play.txt:2: point (800, 1422)"), std::string::npos);
     EXPECT_EQ(parsed("tap 0 0\ntap 800 1280\n").checkInside(Size(800, 1280)), "");
 }
@@ -182,8 +183,8 @@ TEST_F(ScriptPlayerTest, ATapIsDownAndUpOneFrameApart) {
 
 TEST_F(ScriptPlayerTest, ADragMovesEveryFrameAlongTheLine) {
     EXPECT_EQ(play("drag 100 100 200 300 0.1\n"), ScriptPlayer::Status::Finished);
-    EXPECT_EQ(log_, (std::vector<std::string>{"0:down@100,100", "1:move@125,150", "2:move@150,200", "3:move@175,250",
-                                              "4:move@200,300", "5:up@200,300"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"0:down@100,100", "1:move@125,150", "2:move@150,200",
+                                              "3:move@175,250", "4:move@200,300", "5:up@200,300"}));
 }
 
 TEST_F(ScriptPlayerTest, ShotsTakeNoFrameAndQuitEndsTheScript) {

@@ -81,7 +81,10 @@ TEST_F(JvmFull, EveryMethodIsFoundWithItsSignatureAndGetsItsArguments) {
 }
 
 TEST_F(JvmFull, TextsCrossBothWaysAsRealUtf16) {
-    SDKInterface::dataPoint("Gr\xC3\xBC\xC3\x9F" "e", "\xE6\xBC\xA2\xE5\xAD\x97", "\xF0\x9F\x98\x80 ok");
+    SDKInterface::dataPoint(
+        "Gr\xC3\xBC\xC3\x9F"
+        "e",
+        "\xE6\xBC\xA2\xE5\xAD\x97", "\xF0\x9F\x98\x80 ok");
     SDKInterface::umUserEvent(nullptr, "\xFF", 0, 0);  // a null text and a broken one
     // What Java holds, spelled by Java as UTF-16 code units.
     EXPECT_EQ(javaCallsEscaped(),
@@ -90,11 +93,13 @@ TEST_F(JvmFull, TextsCrossBothWaysAsRealUtf16) {
     // And back: Java's strings become the same UTF-8.
     jstring raw = javaTakeCallsRaw();
     EXPECT_EQ(JniHelper::toStdString(env(), raw),
-              "dataPoint(\"Gr\xC3\xBC\xC3\x9F" "e\",\"\xE6\xBC\xA2\xE5\xAD\x97\",\"\xF0\x9F\x98\x80 ok\")\n"
+              "dataPoint(\"Gr\xC3\xBC\xC3\x9F"
+              "e\",\"\xE6\xBC\xA2\xE5\xAD\x97\",\"\xF0\x9F\x98\x80 ok\")\n"
               "UMUserAgent(\"\",\"\xEF\xBF\xBD\",0,0)");
     env()->DeleteLocalRef(raw);
     EXPECT_EQ(JniHelper::callStaticStringMethod(SDKJavaClassName, "sampleText", "()Ljava/lang/String;"),
-              "Gr\xC3\xBC\xC3\x9F" "e \xE6\xBC\xA2\xE5\xAD\x97 \xF0\x9F\x98\x80!");
+              "Gr\xC3\xBC\xC3\x9F"
+              "e \xE6\xBC\xA2\xE5\xAD\x97 \xF0\x9F\x98\x80!");
 }
 
 TEST_F(JvmFull, AJavaExceptionIsLoggedClearedAndGivesTheFallback) {

@@ -82,7 +82,9 @@ JNIEnv* env() {
     return e;
 }
 
-void javaReset() { callVoid("reset", "()V"); }
+void javaReset() {
+    callVoid("reset", "()V");
+}
 
 void javaAnswer(const char* what, int value) {
     jstring w = name(what);
@@ -96,9 +98,15 @@ void javaThrowFrom(const char* m) {
     env()->DeleteLocalRef(w);
 }
 
-std::string javaTakeCalls() { return ascii(callString("takeCalls")); }
-std::string javaCallsEscaped() { return ascii(callString("callsEscaped")); }
-jstring javaTakeCallsRaw() { return callString("takeCalls"); }
+std::string javaTakeCalls() {
+    return ascii(callString("takeCalls"));
+}
+std::string javaCallsEscaped() {
+    return ascii(callString("callsEscaped"));
+}
+jstring javaTakeCallsRaw() {
+    return callString("takeCalls");
+}
 
 void javaFireVideo(int result, int second) {
     callVoid("fireVideo", "(II)V", static_cast<jint>(result), static_cast<jint>(second));

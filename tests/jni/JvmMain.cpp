@@ -15,7 +15,9 @@ namespace jvmtest {
 namespace {
 JavaVM* g_vm = nullptr;
 }
-JavaVM* vm() { return g_vm; }
+JavaVM* vm() {
+    return g_vm;
+}
 }  // namespace jvmtest
 
 int main(int argc, char** argv) {
@@ -23,8 +25,10 @@ int main(int argc, char** argv) {
     std::string classpath, library;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
-        if (a.starts_with("--classpath=")) classpath = a.substr(12);
-        else if (a.starts_with("--library=")) library = a.substr(10);
+        if (a.starts_with("--classpath="))
+            classpath = a.substr(12);
+        else if (a.starts_with("--library="))
+            library = a.substr(10);
     }
     if (classpath.empty() || library.empty()) {
         std::fprintf(stderr, "usage: %s --classpath=DIRS --library=PATH [gtest flags]\n", argv[0]);

@@ -23,7 +23,7 @@ protected:
 TEST_F(JvmPartial, MissingOrMismatchedMethodsGiveTheirFallbacks) {
     sdktest::LogCapture log;
     for (int round = 0; round < 2; ++round) {
-        EXPECT_FALSE(SDKInterface::hasVideo(0));  // Java has int hasVideo(int)
+        EXPECT_FALSE(SDKInterface::hasVideo(0));   // Java has int hasVideo(int)
         EXPECT_FALSE(SDKInterface::hasNative(2));  // boolean hasNative(long)
         EXPECT_FALSE(SDKInterface::hasInters(1));  // missing
         EXPECT_FALSE(SDKInterface::isFacebookLogin());

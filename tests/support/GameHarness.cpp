@@ -79,7 +79,8 @@ GameHarness::GameHarness(const Options& options) : options_(options) {
     });
 
     qv::Size frame = options_.frame;
-    qv::GLView::setFactory([frame](const std::string& name) { return std::make_unique<HeadlessView>(frame, name); });
+    qv::GLView::setFactory(
+        [frame](const std::string& name) { return std::make_unique<HeadlessView>(frame, name); });
     qv::Director::getInstance()->setOpenGLView(std::make_unique<HeadlessView>(frame, "Quorvane"));
 }
 
@@ -131,11 +132,19 @@ void GameHarness::frames(int n) {
     }
 }
 
-void GameHarness::advance(double seconds) { frames(int(std::lround(seconds / 0.025))); }
+void GameHarness::advance(double seconds) {
+    frames(int(std::lround(seconds / 0.025)));
+}
 
-void GameHarness::down(qv::Vec2 p, int id) { qv::Director::getInstance()->getEventDispatcher()->handleTouchBegan(id, p); }
-void GameHarness::move(qv::Vec2 p, int id) { qv::Director::getInstance()->getEventDispatcher()->handleTouchMoved(id, p); }
-void GameHarness::up(qv::Vec2 p, int id) { qv::Director::getInstance()->getEventDispatcher()->handleTouchEnded(id, p); }
+void GameHarness::down(qv::Vec2 p, int id) {
+    qv::Director::getInstance()->getEventDispatcher()->handleTouchBegan(id, p);
+}
+void GameHarness::move(qv::Vec2 p, int id) {
+    qv::Director::getInstance()->getEventDispatcher()->handleTouchMoved(id, p);
+}
+void GameHarness::up(qv::Vec2 p, int id) {
+    qv::Director::getInstance()->getEventDispatcher()->handleTouchEnded(id, p);
+}
 void GameHarness::cancel(qv::Vec2 p, int id) {
     qv::Director::getInstance()->getEventDispatcher()->handleTouchCancelled(id, p);
 }
@@ -167,13 +176,21 @@ void GameHarness::key(qv::KeyCode code) {
     frames(1);
 }
 
-qv::Scene* GameHarness::runningScene() const { return qv::Director::getInstance()->getRunningScene(); }
+qv::Scene* GameHarness::runningScene() const {
+    return qv::Director::getInstance()->getRunningScene();
+}
 
-GameScene* GameHarness::gameScene() const { return CommonTool::getInstance()->currGameScene; }
+GameScene* GameHarness::gameScene() const {
+    return CommonTool::getInstance()->currGameScene;
+}
 
-qv::Vec2 GameHarness::centreOf(const qv::Node* node) const { return qv::ui::worldCenter(node); }
+qv::Vec2 GameHarness::centreOf(const qv::Node* node) const {
+    return qv::ui::worldCenter(node);
+}
 
-qv::Size GameHarness::visibleSize() const { return qv::Director::getInstance()->getVisibleSize(); }
+qv::Size GameHarness::visibleSize() const {
+    return qv::Director::getInstance()->getVisibleSize();
+}
 
 bool GameHarness::logged(const std::string& part) const {
     for (auto& l : logs_)

@@ -26,24 +26,34 @@ void initCrashReport(const char* appId, bool debug) {
 
 int languageIndex(qv::LanguageType l) {
     switch (l) {
-        case qv::LanguageType::Chinese: return 0;
-        case qv::LanguageType::English: return 1;
-        case qv::LanguageType::German: return 2;
-        case qv::LanguageType::French: return 3;
-        case qv::LanguageType::Italian: return 4;
-        default: return 1;
+        case qv::LanguageType::Chinese:
+            return 0;
+        case qv::LanguageType::English:
+            return 1;
+        case qv::LanguageType::German:
+            return 2;
+        case qv::LanguageType::French:
+            return 3;
+        case qv::LanguageType::Italian:
+            return 4;
+        default:
+            return 1;
     }
 }
 }  // namespace
 
-AppDelegate::AppDelegate() { g_app = this; }
+AppDelegate::AppDelegate() {
+    g_app = this;
+}
 
 AppDelegate::~AppDelegate() {
     GlobalSchedule::stop();
     if (g_app == this) g_app = nullptr;
 }
 
-AppDelegate* AppDelegate::getInstance() { return g_app; }
+AppDelegate* AppDelegate::getInstance() {
+    return g_app;
+}
 
 void AppDelegate::initGLContextAttrs() {
     qv::GLView::setGLContextAttrs(qv::GLContextAttrs{8, 8, 8, 8, 24, 8});
@@ -77,8 +87,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     // Start-up reads "NewUser" with the default 0: a fresh install becomes 1.
     int newUser = state::NewUser.get(0);
-    if (newUser == 0) state::NewUser.set(1);
-    else if (newUser == 1) state::NewUser.set(2);
+    if (newUser == 0)
+        state::NewUser.set(1);
+    else if (newUser == 1)
+        state::NewUser.set(2);
 
     GlobalSchedule::start(1.0f, 0.0f);
     GlobalSchedule::resetRateTimes();

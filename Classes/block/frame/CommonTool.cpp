@@ -15,7 +15,9 @@ CommonTool* CommonTool::getInstance() {
     return tool;
 }
 
-std::tm CommonTool::getcurrTime() const { return qv::Calendar::getInstance().now().toTm(); }
+std::tm CommonTool::getcurrTime() const {
+    return qv::Calendar::getInstance().now().toTm();
+}
 
 int CommonTool::getDayTime() const {
     std::tm t = getcurrTime();
@@ -37,7 +39,9 @@ bool videoQuota(const state::IntKey& dayKey, const state::IntKey& countKey, int 
 }
 }  // namespace
 
-bool CommonTool::isDailyReady() const { return readyByDayPlusOne(state::LastDailyDay, getcurrTime().tm_yday); }
+bool CommonTool::isDailyReady() const {
+    return readyByDayPlusOne(state::LastDailyDay, getcurrTime().tm_yday);
+}
 
 bool CommonTool::isShareCoinReady() const {
     return readyByDayPlusOne(state::ShareCoinReady, getcurrTime().tm_yday);
@@ -59,10 +63,17 @@ bool CommonTool::isCoinVideoReady() {
 std::string CommonTool::getStringByKey(const char* key) const {
     const char* table = "languages/en.plist";
     switch (qv::Device::getCurrentLanguage()) {
-        case qv::LanguageType::German: table = "languages/ge.plist"; break;
-        case qv::LanguageType::French: table = "languages/fr.plist"; break;
-        case qv::LanguageType::Italian: table = "languages/it.plist"; break;
-        default: break;
+        case qv::LanguageType::German:
+            table = "languages/ge.plist";
+            break;
+        case qv::LanguageType::French:
+            table = "languages/fr.plist";
+            break;
+        case qv::LanguageType::Italian:
+            table = "languages/it.plist";
+            break;
+        default:
+            break;
     }
     auto dict = qv::Plist::loadDictionary(table);
     if (!dict || !key) return {};
@@ -76,9 +87,9 @@ std::string CommonTool::getStringByKey(const char* key) const {
 namespace {
 // T[g]: the total stars that raise grade g to g + 1. The step from 44 to 45 continues the
 // steps of 50 (1690).
-constexpr int kThresholds[45] = {10,  30,  50,  70,  90,  110, 130, 150, 170, 190, 220, 250,
-                                 280, 310, 340, 370, 400, 430, 490, 530, 570, 610, 650, 690,
-                                 730, 770, 810, 850, 890, 940, 990, 1040, 1090, 1140, 1190, 1240,
+constexpr int kThresholds[45] = {10,   30,   50,   70,   90,   110,  130,  150,  170,  190,  220,  250,
+                                 280,  310,  340,  370,  400,  430,  490,  530,  570,  610,  650,  690,
+                                 730,  770,  810,  850,  890,  940,  990,  1040, 1090, 1140, 1190, 1240,
                                  1290, 1340, 1390, 1440, 1490, 1540, 1590, 1640, 1690};
 constexpr int kMaxGrade = 45;
 
@@ -88,11 +99,10 @@ struct Unlock {
 };
 const std::vector<Unlock>& unlockTable() {
     static const std::vector<Unlock> table = {
-        {3, {{0, 1}}},          {5, {{0, 2}}},  {7, {{0, 3}}},          {9, {{0, 4}, {1, 0}}},
-        {12, {{1, 1}}},         {13, {{1, 2}, {2, 0}}},                 {14, {{1, 3}}},
-        {16, {{1, 4}}},         {17, {{2, 1}}}, {20, {{2, 2}}},         {22, {{2, 3}, {3, 0}}},
-        {25, {{2, 4}}},         {30, {{3, 1}}}, {34, {{3, 2}}},         {37, {{3, 3}}},
-        {40, {{3, 4}}},
+        {3, {{0, 1}}},  {5, {{0, 2}}},          {7, {{0, 3}}},          {9, {{0, 4}, {1, 0}}},
+        {12, {{1, 1}}}, {13, {{1, 2}, {2, 0}}}, {14, {{1, 3}}},         {16, {{1, 4}}},
+        {17, {{2, 1}}}, {20, {{2, 2}}},         {22, {{2, 3}, {3, 0}}}, {25, {{2, 4}}},
+        {30, {{3, 1}}}, {34, {{3, 2}}},         {37, {{3, 3}}},         {40, {{3, 4}}},
     };
     return table;
 }

@@ -11,7 +11,9 @@ GlobalSchedule* GlobalSchedule::m_pSchedule = nullptr;
 namespace {
 const char* kTickKey = "globalUpdate";
 // A failed assertion is reported in the log; the program goes on.
-void reportAssertion(const char* message) { qv::logError(std::string("Assert failed: ") + message); }
+void reportAssertion(const char* message) {
+    qv::logError(std::string("Assert failed: ") + message);
+}
 }  // namespace
 
 GlobalSchedule::GlobalSchedule(float interval, float delay) {
@@ -19,8 +21,9 @@ GlobalSchedule::GlobalSchedule(float interval, float delay) {
     qv::logInfo("GlobalSchedule()");
     if (m_pSchedule) reportAssertion("已定义，不能重复定义");
     initData();
-    qv::Director::getInstance()->getScheduler()->schedule([this](float dt) { globalUpdate(dt); }, this, interval,
-                                                          qv::Scheduler::REPEAT_FOREVER, delay, false, kTickKey);
+    qv::Director::getInstance()->getScheduler()->schedule([this](float dt) { globalUpdate(dt); }, this,
+                                                          interval, qv::Scheduler::REPEAT_FOREVER, delay,
+                                                          false, kTickKey);
     m_pSchedule = this;
 }
 
@@ -82,10 +85,18 @@ void GlobalSchedule::resume() {
     qv::Director::getInstance()->getScheduler()->resumeTarget(m_pSchedule);
 }
 
-int GlobalSchedule::getPlayTimes() { return m_pSchedule ? m_pSchedule->drawSeconds_ : state::Spin_Times.get(); }
-int GlobalSchedule::getSaleTimes() { return m_pSchedule ? m_pSchedule->saleSeconds_ : state::Sale_Times.get(); }
-int GlobalSchedule::getAdTimes() { return m_pSchedule ? m_pSchedule->adSeconds_ : state::Ad_Times.get(); }
-int GlobalSchedule::getRateTimes() { return m_pSchedule ? m_pSchedule->rateSeconds_ : state::Rate_Times.get(); }
+int GlobalSchedule::getPlayTimes() {
+    return m_pSchedule ? m_pSchedule->drawSeconds_ : state::Spin_Times.get();
+}
+int GlobalSchedule::getSaleTimes() {
+    return m_pSchedule ? m_pSchedule->saleSeconds_ : state::Sale_Times.get();
+}
+int GlobalSchedule::getAdTimes() {
+    return m_pSchedule ? m_pSchedule->adSeconds_ : state::Ad_Times.get();
+}
+int GlobalSchedule::getRateTimes() {
+    return m_pSchedule ? m_pSchedule->rateSeconds_ : state::Rate_Times.get();
+}
 
 void GlobalSchedule::reset() {
     state::Spin_Times.set(0);

@@ -1,6 +1,5 @@
 #include "Classes/block/frame/LoadingScene.h"
 
-
 #include "Classes/block/frame/AppDelegate.h"
 #include "engine/base/Log.h"
 #include "engine/base/StringFormat.h"
@@ -11,15 +10,24 @@
 #include "engine/scene/Sprite.h"
 
 const char* const imageNames[19] = {
-    "CSBs/gonggong/dtban.png",          "CSBs/gonggong/ditu.png",
-    "CSBs/gonggong/ditu2.png",          "CSBs/gonggong/ditu2_2.png",
-    "CSBs/01shouye/banner.png",         "CSBs/01shouye/cloud.png",
-    "CSBs/01shouye/feiyufengjing.png",  "CSBs/01shouye/haichuanfengjing.png",
-    "CSBs/01shouye/jiandanmoshi2.png",  "CSBs/01shouye/kuannanmoshi2.png",
-    "CSBs/01shouye/putoumoshi2.png",    "CSBs/01shouye/shouye02.png",
-    "CSBs/01shouye/weijiesuo.png",      "CSBs/01shouye/yuelufning.png",
-    "CSBs/09qiandao/BT_qiandaojiemian.png", "CSBs/09qiandao/FJ_03.png",
-    "CSBs/09qiandao/queren.png",        "CSBs/09qiandao/shuangbeilqu1.png",
+    "CSBs/gonggong/dtban.png",
+    "CSBs/gonggong/ditu.png",
+    "CSBs/gonggong/ditu2.png",
+    "CSBs/gonggong/ditu2_2.png",
+    "CSBs/01shouye/banner.png",
+    "CSBs/01shouye/cloud.png",
+    "CSBs/01shouye/feiyufengjing.png",
+    "CSBs/01shouye/haichuanfengjing.png",
+    "CSBs/01shouye/jiandanmoshi2.png",
+    "CSBs/01shouye/kuannanmoshi2.png",
+    "CSBs/01shouye/putoumoshi2.png",
+    "CSBs/01shouye/shouye02.png",
+    "CSBs/01shouye/weijiesuo.png",
+    "CSBs/01shouye/yuelufning.png",
+    "CSBs/09qiandao/BT_qiandaojiemian.png",
+    "CSBs/09qiandao/FJ_03.png",
+    "CSBs/09qiandao/queren.png",
+    "CSBs/09qiandao/shuangbeilqu1.png",
     "CSBs/09qiandao/xuanzheliwu.png",
 };
 
@@ -29,7 +37,9 @@ qv::Scene* LoadingScene::createScene() {
     return scene;
 }
 
-LoadingScene* LoadingScene::create() { return qv::createAndInit<LoadingScene>(); }
+LoadingScene* LoadingScene::create() {
+    return qv::createAndInit<LoadingScene>();
+}
 
 bool LoadingScene::init() {
     if (!Layer::init()) return false;
@@ -47,7 +57,8 @@ void LoadingScene::initUi() {
         logo->setPosition(w.width / 2, w.height / 2);
         addChild(logo);
     }
-    progressLabel_ = qv::Label::createWithBMFont("fonts/loading.fnt", qv::format("%d%%", 0), qv::TextHAlignment::CENTER);
+    progressLabel_ =
+        qv::Label::createWithBMFont("fonts/loading.fnt", qv::format("%d%%", 0), qv::TextHAlignment::CENTER);
     if (progressLabel_) {
         progressLabel_->setPosition(w.width / 2, 380);
         progressLabel_->setScale(0.6f);

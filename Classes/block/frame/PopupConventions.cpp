@@ -6,8 +6,8 @@
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "engine/actions/Actions.h"
-#include "engine/layout/ActionTimeline.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/layout/ActionTimeline.h"
 #include "engine/scene/Director.h"
 
 using qv::ui::Widget;
@@ -31,8 +31,10 @@ void playEffectIfSoundOn(const std::string& sound) {
 
 Widget::ccWidgetTouchCallback buttonHandler(std::function<void()> action, std::string sound) {
     return [action = std::move(action), sound = std::move(sound)](qv::Ref*, Widget::TouchEventType type) {
-        if (type == Widget::TouchEventType::BEGAN) playEffectIfSoundOn(sound);
-        else if (type == Widget::TouchEventType::ENDED && action) action();
+        if (type == Widget::TouchEventType::BEGAN)
+            playEffectIfSoundOn(sound);
+        else if (type == Widget::TouchEventType::ENDED && action)
+            action();
     };
 }
 
@@ -70,9 +72,9 @@ void closePopupWithTimeline(qv::Node* popup, qv::ActionTimeline* timeline, int f
 
 void closePopupAfter(qv::Node* popup, float seconds, bool* hostClosingFlag) {
     if (!popup) return;
-    popup->runAction(qv::Sequence::create(qv::DelayTime::create(seconds), qv::CallFunc::create([popup, hostClosingFlag] {
-        finishClosing(popup, hostClosingFlag);
-    })));
+    popup->runAction(qv::Sequence::create(
+        qv::DelayTime::create(seconds),
+        qv::CallFunc::create([popup, hostClosingFlag] { finishClosing(popup, hostClosingFlag); })));
     if (hostClosingFlag) *hostClosingFlag = true;
 }
 

@@ -28,8 +28,8 @@ enum class GuardStyle {
 qv::ui::Widget::ccWidgetTouchCallback buttonHandler(std::function<void()> action,
                                                     std::string sound = "button.ogg");
 // The same, guarded by a host's pop-up closing flag.
-qv::ui::Widget::ccWidgetTouchCallback guardedButtonHandler(std::function<bool()> closingFlag, GuardStyle style,
-                                                           std::function<void()> action,
+qv::ui::Widget::ccWidgetTouchCallback guardedButtonHandler(std::function<bool()> closingFlag,
+                                                           GuardStyle style, std::function<void()> action,
                                                            std::string sound = "button.ogg");
 // A pop-up that closes with an animation; hosts call close() to let it play.
 class ClosablePopup {

@@ -1,27 +1,38 @@
 #include "Classes/block/frame/StoredState.h"
 
-
 #include "engine/base/StringFormat.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace state {
 
 namespace {
-qv::KeyValueStore& store() { return qv::KeyValueStore::getInstance(); }
+qv::KeyValueStore& store() {
+    return qv::KeyValueStore::getInstance();
+}
 
 }  // namespace
 
-int IntKey::get() const { return store().getIntegerForKey(name_.c_str(), def_); }
-int IntKey::get(int otherDefault) const { return store().getIntegerForKey(name_.c_str(), otherDefault); }
-void IntKey::set(int v) const { store().setIntegerForKey(name_.c_str(), v); }
+int IntKey::get() const {
+    return store().getIntegerForKey(name_.c_str(), def_);
+}
+int IntKey::get(int otherDefault) const {
+    return store().getIntegerForKey(name_.c_str(), otherDefault);
+}
+void IntKey::set(int v) const {
+    store().setIntegerForKey(name_.c_str(), v);
+}
 int IntKey::add(int delta) const {
     int v = get() + delta;
     set(v);
     return v;
 }
 
-bool BoolKey::get() const { return store().getBoolForKey(name_.c_str(), def_); }
-void BoolKey::set(bool v) const { store().setBoolForKey(name_.c_str(), v); }
+bool BoolKey::get() const {
+    return store().getBoolForKey(name_.c_str(), def_);
+}
+void BoolKey::set(bool v) const {
+    store().setBoolForKey(name_.c_str(), v);
+}
 
 const IntKey Language{"Language", 1};
 const BoolKey firstTime{"firstTime", true};
@@ -37,9 +48,15 @@ const IntKey Star_Number{"Star_Number", 0};
 const IntKey User_Grade{"User_Grade", 0};
 const IntKey lastHard{"lastHard", -1};
 const IntKey lastScene{"lastScene", -1};
-IntKey sceneProgress(int mode, int scene) { return {qv::format("%d_scene%d", mode, scene), 0}; }
-BoolKey sceneLocked(int mode, int scene) { return {qv::format("Unlock%d_%d", mode, scene), true}; }
-BoolKey sceneMedal(int mode, int scene) { return {qv::format("Gold%d_%d", mode, scene), false}; }
+IntKey sceneProgress(int mode, int scene) {
+    return {qv::format("%d_scene%d", mode, scene), 0};
+}
+BoolKey sceneLocked(int mode, int scene) {
+    return {qv::format("Unlock%d_%d", mode, scene), true};
+}
+BoolKey sceneMedal(int mode, int scene) {
+    return {qv::format("Gold%d_%d", mode, scene), false};
+}
 
 const IntKey LastDailyDay{"LastDailyDay", 0};
 const IntKey LastDrawDay{"LastDrawDay", 0};
@@ -57,16 +74,30 @@ const IntKey Sale_Times{"Sale_Times", 3600};
 const IntKey Ad_Times{"Ad_Times", 0};
 const IntKey Rate_Times{"Rate_Times", 0};
 
-IntKey taskProgress(const std::string& n) { return {n, 0}; }
-BoolKey taskFinished(const std::string& n) { return {n, false}; }
-IntKey achievementProgress(const std::string& n) { return {n, 0}; }
-IntKey achievementDegree(const std::string& n) { return {n + "_DEGREE", 0}; }
+IntKey taskProgress(const std::string& n) {
+    return {n, 0};
+}
+BoolKey taskFinished(const std::string& n) {
+    return {n, false};
+}
+IntKey achievementProgress(const std::string& n) {
+    return {n, 0};
+}
+IntKey achievementDegree(const std::string& n) {
+    return {n + "_DEGREE", 0};
+}
 
 const BoolKey firstShouYe{"firstShouYe", true};
 const BoolKey firstqiandao{"firstqiandao", true};
 const BoolKey firstqianchenggongdao{"firstqianchenggongdao", true};
-BoolKey changjingTouchGuard(int mode) { return {qv::format("changjing_yemian_touch_%d", mode), true}; }
-BoolKey guanqiaTouchGuard(int scene) { return {qv::format("guanqia_yemian_touch_%d", scene), true}; }
-BoolKey guanqiaPageGuard(int mode) { return {qv::format("guanqia_yemian_%d", mode), true}; }
+BoolKey changjingTouchGuard(int mode) {
+    return {qv::format("changjing_yemian_touch_%d", mode), true};
+}
+BoolKey guanqiaTouchGuard(int scene) {
+    return {qv::format("guanqia_yemian_touch_%d", scene), true};
+}
+BoolKey guanqiaPageGuard(int mode) {
+    return {qv::format("guanqia_yemian_%d", mode), true};
+}
 
 }  // namespace state

@@ -42,7 +42,7 @@ private:
 };
 
 // ---- Start-up and language ----
-extern const IntKey Language;   // 0 Chinese, 1 English, 2 German, 3 French, 4 Italian
+extern const IntKey Language;    // 0 Chinese, 1 English, 2 German, 3 French, 4 Italian
 extern const BoolKey firstTime;  // first launch not yet done
 extern const IntKey firstDay;    // day number of the first launch
 extern const IntKey NewUser;     // 1 during the first run (default 1; start-up reads 0)
@@ -54,10 +54,10 @@ extern const BoolKey musicOn;
 // ---- Currency and progress ----
 extern const IntKey Coin;
 extern const IntKey PROP_COLOR;
-extern const IntKey Star_Number;  // default 0 (the native-ad test reads 6)
-extern const IntKey User_Grade;   // 0..45
-extern const IntKey lastHard;     // mode of the last level started, −1 none
-extern const IntKey lastScene;    // scene index of the last level started, −1 none
+extern const IntKey Star_Number;            // default 0 (the native-ad test reads 6)
+extern const IntKey User_Grade;             // 0..45
+extern const IntKey lastHard;               // mode of the last level started, −1 none
+extern const IntKey lastScene;              // scene index of the last level started, −1 none
 IntKey sceneProgress(int mode, int scene);  // "%d_scene%d": completed levels 0..50
 BoolKey sceneLocked(int mode, int scene);   // "Unlock%d_%d": true = locked
 BoolKey sceneMedal(int mode, int scene);    // "Gold%d_%d": level 50 won once
@@ -82,17 +82,17 @@ extern const IntKey Ad_Times;
 extern const IntKey Rate_Times;
 
 // ---- Tasks and achievements: NAME_TASK, NAME_FINISH, NAME_ACHIEVE, NAME_ACHIEVE_DEGREE ----
-IntKey taskProgress(const std::string& taskName);      // "GET_STARS_TASK" ...: today's progress
-BoolKey taskFinished(const std::string& finishName);   // "GET_STARS_FINISH" ...: collected today
-IntKey achievementProgress(const std::string& name);   // "LEVEL_UP_ACHIEVE" ...
-IntKey achievementDegree(const std::string& name);     // name + "_DEGREE"
+IntKey taskProgress(const std::string& taskName);     // "GET_STARS_TASK" ...: today's progress
+BoolKey taskFinished(const std::string& finishName);  // "GET_STARS_FINISH" ...: collected today
+IntKey achievementProgress(const std::string& name);  // "LEVEL_UP_ACHIEVE" ...
+IntKey achievementDegree(const std::string& name);    // name + "_DEGREE"
 
 // ---- First-visit analytics guards (true until the event was sent) ----
 extern const BoolKey firstShouYe;
 extern const BoolKey firstqiandao;
 extern const BoolKey firstqianchenggongdao;
-BoolKey changjingTouchGuard(int mode);   // "changjing_yemian_touch_%d"
-BoolKey guanqiaTouchGuard(int scene);    // "guanqia_yemian_touch_%d"
-BoolKey guanqiaPageGuard(int mode);      // "guanqia_yemian_%d"
+BoolKey changjingTouchGuard(int mode);  // "changjing_yemian_touch_%d"
+BoolKey guanqiaTouchGuard(int scene);   // "guanqia_yemian_touch_%d"
+BoolKey guanqiaPageGuard(int mode);     // "guanqia_yemian_%d"
 
 }  // namespace state

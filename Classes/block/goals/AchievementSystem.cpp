@@ -13,14 +13,10 @@ struct TaskDef {
     int reward;
 };
 const TaskDef kTasks[8] = {
-    {"GET_STARS_TASK", "GET_STARS_FINISH", 20, 5},
-    {"COMPLETE_LEVEL_TASK", "COMPLETE_LEVEL_FINISH", 10, 3},
-    {"WATCH_VIDEO_TASK", "WATCH_VIDEO_FINISH", 3, 5},
-    {"USE_TIPS_TASK", "USE_TIPS_FINISH", 3, 10},
-    {"NEW_SCENE_TASK", "NEW_SCENE_FINISH", 1, 10},
-    {"NEW_MODE_TASK", "NEW_MODE_FINISH", 1, 10},
-    {"LEVEL_UP_TASK", "LEVEL_UP_FINISH", 1, 5},
-    {"SHARE_FACEBOOK_TASK", "SHARE_FACEBOOK_FINISH", 1, 20},
+    {"GET_STARS_TASK", "GET_STARS_FINISH", 20, 5},    {"COMPLETE_LEVEL_TASK", "COMPLETE_LEVEL_FINISH", 10, 3},
+    {"WATCH_VIDEO_TASK", "WATCH_VIDEO_FINISH", 3, 5}, {"USE_TIPS_TASK", "USE_TIPS_FINISH", 3, 10},
+    {"NEW_SCENE_TASK", "NEW_SCENE_FINISH", 1, 10},    {"NEW_MODE_TASK", "NEW_MODE_FINISH", 1, 10},
+    {"LEVEL_UP_TASK", "LEVEL_UP_FINISH", 1, 5},       {"SHARE_FACEBOOK_TASK", "SHARE_FACEBOOK_FINISH", 1, 20},
 };
 
 struct AchievementDef {
@@ -41,8 +37,12 @@ const AchievementDef kAchievements[7] = {
 
 // Type values outside the enumerations (no caller passes one) answer an empty goal and
 // advance nothing.
-bool validTask(int t) { return t >= 0 && t < 8; }
-bool validAchievement(int a) { return a >= 0 && a < 7; }
+bool validTask(int t) {
+    return t >= 0 && t < 8;
+}
+bool validAchievement(int a) {
+    return a >= 0 && a < 7;
+}
 }  // namespace
 
 AchievementSystem* AchievementSystem::getInstance() {
@@ -95,12 +95,18 @@ void AchievementSystem::addAchievement(AchievementType type, int amount) {
     state::achievementProgress(kAchievements[type].key).set(std::min(info.progress + amount, info.target));
 }
 
-int AchievementSystem::taskReward(TaskType type) { return validTask(type) ? kTasks[type].reward : 0; }
+int AchievementSystem::taskReward(TaskType type) {
+    return validTask(type) ? kTasks[type].reward : 0;
+}
 int AchievementSystem::achievementReward(AchievementType type) {
     return validAchievement(type) ? kAchievements[type].reward : 0;
 }
-const char* AchievementSystem::taskKey(TaskType type) { return validTask(type) ? kTasks[type].key : ""; }
-const char* AchievementSystem::taskFinishKey(TaskType type) { return validTask(type) ? kTasks[type].finishKey : ""; }
+const char* AchievementSystem::taskKey(TaskType type) {
+    return validTask(type) ? kTasks[type].key : "";
+}
+const char* AchievementSystem::taskFinishKey(TaskType type) {
+    return validTask(type) ? kTasks[type].finishKey : "";
+}
 const char* AchievementSystem::achievementKey(AchievementType type) {
     return validAchievement(type) ? kAchievements[type].key : "";
 }

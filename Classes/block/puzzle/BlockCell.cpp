@@ -48,4 +48,6 @@ void BlockCell::showAlphaWithName(const std::string& frameName) {
     overlaySprite->setOpacity(100);
 }
 
-void BlockCell::hideAlphaSprite() { overlaySprite->setVisible(false); }
+void BlockCell::hideAlphaSprite() {
+    overlaySprite->setVisible(false);
+}

@@ -17,11 +17,11 @@ public:
     void showAlphaWithName(const std::string& frameName);
     void hideAlphaSprite();
 
-    int color = 0;       // solution colour, 1..13
-    int fillColor = 0;   // colour of the piece covering the cell, 0 when none
+    int color = 0;      // solution colour, 1..13
+    int fillColor = 0;  // colour of the piece covering the cell, 0 when none
     int column = 0;
     int row = 0;
-    bool selected = false;  // part of the drop target shown for the dragged piece
+    bool selected = false;                // part of the drop target shown for the dragged piece
     qv::Sprite* overlaySprite = nullptr;  // child
     qv::Sprite* colorSprite = nullptr;    // child
     bool filled = false;

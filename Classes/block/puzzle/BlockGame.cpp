@@ -47,7 +47,8 @@ void forEachCell(F&& f) {
 
 // ------------------------------------------------------------------ building
 
-BlockGame* BlockGame::creatWithLevel(int level, const rules::LevelElement& board, const rules::LevelElement& tray) {
+BlockGame* BlockGame::creatWithLevel(int level, const rules::LevelElement& board,
+                                     const rules::LevelElement& tray) {
     auto* game = new BlockGame();
     if (game->Layer::init() && game->initWithSurfaceChild(level, board, tray)) {
         game->autorelease();
@@ -57,7 +58,8 @@ BlockGame* BlockGame::creatWithLevel(int level, const rules::LevelElement& board
     return nullptr;
 }
 
-bool BlockGame::initWithSurfaceChild(int level, const rules::LevelElement& board, const rules::LevelElement& tray) {
+bool BlockGame::initWithSurfaceChild(int level, const rules::LevelElement& board,
+                                     const rules::LevelElement& tray) {
     currentBox = nullptr;
     canPlace = false;
     for (auto& row : MoveBoxArr)
@@ -119,8 +121,10 @@ Vec2 BlockGame::autoVec() {
     auto centreOf = [](const std::vector<Vec2>& ps) {
         float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
         for (Vec2 p : ps) {
-            minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
         }
         return Vec2((maxX + minX) / 2, (maxY + minY) / 2);
     };
@@ -186,8 +190,10 @@ void BlockGame::initTouchBar() {
         for (const rules::LevelCell& lc : trayCells) {
             if (lc.colour != k || count >= 50) continue;
             Vec2 p = rules::trayCellPosition(lc.pos, frame, v);
-            maxX = std::max(maxX, p.x); maxY = std::max(maxY, p.y);
-            minX = std::min(minX, p.x); minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
             MoveBox* cell = MoveBox::create(k, lc.pos.column, lc.pos.row);
             if (!cell) continue;
             MoveBoxArr[k][count] = cell;
@@ -337,8 +343,10 @@ void BlockGame::onTouchesMoved(Touch* touch, Event*) {
     if (canPlace) {
         std::string frame = qv::format("HexColor%d.png", currentBox->color);
         forEachCell([&](BlockCell* b) {
-            if (b->selected) b->showAlphaWithName(frame);
-            else if (!b->filled) b->hideAlphaSprite();
+            if (b->selected)
+                b->showAlphaWithName(frame);
+            else if (!b->filled)
+                b->hideAlphaSprite();
         });
     }
 }
@@ -368,14 +376,14 @@ void BlockGame::onTouchesEnded(Touch*, Event*) {
     }
     returning = true;
     touchEnabled = false;
-    box->runAction(Sequence::create(Spawn::create(MoveTo::create(kReturnTime, box->home),
-                                                    ScaleTo::create(kReturnTime, 1.0f)),
-                                     CallFunc::create([this, box] {
-                                         box->setLocalZOrder(kRestZ);
-                                         returning = false;
-                                         touchEnabled = true;
-                                         playEffect("audio_shape_give_up.ogg");
-                                     })));
+    box->runAction(Sequence::create(
+        Spawn::create(MoveTo::create(kReturnTime, box->home), ScaleTo::create(kReturnTime, 1.0f)),
+        CallFunc::create([this, box] {
+            box->setLocalZOrder(kRestZ);
+            returning = false;
+            touchEnabled = true;
+            playEffect("audio_shape_give_up.ogg");
+        })));
     box->setLocalZOrder(kRestZ);
     currentBox = nullptr;
 }
@@ -396,9 +404,9 @@ void BlockGame::winAction() {
         int a = rnd.randomInt(0, 600) - 300;
         int height = rnd.randomInt(500, 600);
         int rotation = rnd.randomInt(0, 720) - 360;
-        cell->runAction(Spawn::create(JumpTo::create(1.5f, cell->getPosition() + Vec2(float(a), -v.height),
-                                                      float(height), 1),
-                                       RotateBy::create(1.5f, float(rotation))));
+        cell->runAction(Spawn::create(
+            JumpTo::create(1.5f, cell->getPosition() + Vec2(float(a), -v.height), float(height), 1),
+            RotateBy::create(1.5f, float(rotation))));
     });
     runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { popupDecision(); })));
 }
@@ -430,12 +438,12 @@ void BlockGame::reTry() {
         if (!box) continue;
         returning = true;
         box->setVisible(true);
-        box->runAction(Sequence::create(Spawn::create(MoveTo::create(kReturnTime, box->home),
-                                                        ScaleTo::create(kReturnTime, 1.0f)),
-                                         CallFunc::create([this, box] {
-                                             box->setLocalZOrder(kRestZ);
-                                             returning = false;
-                                         })));
+        box->runAction(Sequence::create(
+            Spawn::create(MoveTo::create(kReturnTime, box->home), ScaleTo::create(kReturnTime, 1.0f)),
+            CallFunc::create([this, box] {
+                box->setLocalZOrder(kRestZ);
+                returning = false;
+            })));
     }
 }
 
@@ -464,15 +472,18 @@ void BlockGame::nextLevelAction() {
         forEachCell([&](BlockCell* b) {
             if (b->fixed || b->color != k) return;
             Vec2 p = b->getPosition();
-            minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
             any = true;
         });
         if (!any) continue;
         Vec2 target = Vec2((minX + maxX) / 2, (minY + maxY) / 2) - touchBar->getPosition();
-        box->runAction(Sequence::create(DelayTime::create(delay),
-                                         Spawn::create(MoveTo::create(0.3f, target), ScaleTo::create(0.3f, 2.0f)),
-                                         CallFunc::create([this, k] { fillSolutionCells(k); })));
+        box->runAction(
+            Sequence::create(DelayTime::create(delay),
+                             Spawn::create(MoveTo::create(0.3f, target), ScaleTo::create(0.3f, 2.0f)),
+                             CallFunc::create([this, k] { fillSolutionCells(k); })));
         delay += 1.0f;
     }
     runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this] { winAction(); })));
@@ -500,11 +511,11 @@ bool BlockGame::doPodintOut() {
         if (b->fixed || b->color != k) return;
         Sprite* s = b->colorSprite;
         s->setVisible(true);
-        s->runAction(Sequence::create(MoveBy::create(0.0f, Vec2(0, 100)), MoveBy::create(0.5f, Vec2(0, -100)),
-                                       CallFunc::create([s] {
-                                           s->runAction(RepeatForever::create(Sequence::create(
-                                               FadeOut::create(0.5f), FadeTo::create(0.5f, 100))));
-                                       })));
+        s->runAction(Sequence::create(
+            MoveBy::create(0.0f, Vec2(0, 100)), MoveBy::create(0.5f, Vec2(0, -100)), CallFunc::create([s] {
+                s->runAction(RepeatForever::create(
+                    Sequence::create(FadeOut::create(0.5f), FadeTo::create(0.5f, 100))));
+            })));
         b->hinted = true;
     });
     colorHinted[chosen] = true;

@@ -28,8 +28,10 @@ enum Difficulty { Easy = 0, Normal = 1, Hard = 2, VeryHard = 3 };
 
 class BlockGame : public qv::Layer {
 public:
-    static BlockGame* creatWithLevel(int level, const rules::LevelElement& board, const rules::LevelElement& tray);
-    virtual bool initWithSurfaceChild(int level, const rules::LevelElement& board, const rules::LevelElement& tray);
+    static BlockGame* creatWithLevel(int level, const rules::LevelElement& board,
+                                     const rules::LevelElement& tray);
+    virtual bool initWithSurfaceChild(int level, const rules::LevelElement& board,
+                                      const rules::LevelElement& tray);
 
     void initMap(int level);
     void initTouchBar();

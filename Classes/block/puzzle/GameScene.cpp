@@ -1,6 +1,5 @@
 #include "Classes/block/puzzle/GameScene.h"
 
-
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/frame/PopupConventions.h"
@@ -29,7 +28,9 @@ using qv::ui::Button;
 
 namespace {
 // Pop-ups that later screens bring; until they exist their openers say so and open nothing.
-void notYet(const char* popup) { logInfo(std::string("GameScene: the ") + popup + " pop-up is not part of this build"); }
+void notYet(const char* popup) {
+    logInfo(std::string("GameScene: the ") + popup + " pop-up is not part of this build");
+}
 }  // namespace
 
 // ------------------------------------------------------------------ construction
@@ -118,18 +119,21 @@ void GameScene::initUi() {
     // These two also do nothing at all while their own pop-up is open.
     if (Button* b = button("Button_7_4"))
         b->addTouchEventListener(guardedButtonHandler([this] { return popupClosing || getChildByTag(4); },
-                                                      GuardStyle::Silent, [this] {
+                                                      GuardStyle::Silent,
+                                                      [this] {
                                                           removeLayer();
                                                           notYet("more games");
                                                       }));
     if (Button* b = button("Button_7_5"))
         b->addTouchEventListener(guardedButtonHandler([this] { return popupClosing || getChildByTag(5); },
-                                                      GuardStyle::Silent, [this] {
+                                                      GuardStyle::Silent,
+                                                      [this] {
                                                           removeLayer();
                                                           notYet("settings");
                                                       }));
     if (Button* b = button("Button_7_3"))
-        b->addTouchEventListener(guardedButtonHandler(closing, GuardStyle::Silent, [this] { leaveForLevelSelection(); }));
+        b->addTouchEventListener(
+            guardedButtonHandler(closing, GuardStyle::Silent, [this] { leaveForLevelSelection(); }));
     if (Button* b = button("Button_7_0"))
         b->addTouchEventListener(buttonHandler([this] {
             if (state::Coin.get() < 50 || !board) return;
@@ -142,7 +146,8 @@ void GameScene::initUi() {
     hintPrice = 25;
     if (GlobalSchedule::getSaleTimes() <= 3599) {
         if (Button* b = button("Button_7_1")) {
-            std::string pic = language != 0 ? qv::format("picLaguages/%d/tip12.png", language) : "thishibanjia.png";
+            std::string pic =
+                language != 0 ? qv::format("picLaguages/%d/tip12.png", language) : "thishibanjia.png";
             b->loadTextureNormal(pic);
             b->loadTexturePressed(pic);
         }
@@ -183,8 +188,8 @@ void GameScene::initUi() {
         freeHintButton->setAnchorPoint({0, 0.5f});
         freeHintButton->setPosition(0, v.height - 300);
         addChild(freeHintButton, 200);
-        freeHintButton->addTouchEventListener(
-            buttonHandler([this] { SDKUtil::getInstance()->playVideo(this, &GameScene::playVideoCallBack, 0); }));
+        freeHintButton->addTouchEventListener(buttonHandler(
+            [this] { SDKUtil::getInstance()->playVideo(this, &GameScene::playVideoCallBack, 0); }));
     }
 
     resetButton = Button::create("backButton.png", "backButton.png");
@@ -206,7 +211,8 @@ void GameScene::initUi() {
 
 void GameScene::ShowMap() {
     SDKUtil::getInstance()->dataPoint(
-        "guanqiandadian", qv::format("%d", state::firstDay.get() - CommonTool::getInstance()->getDayTime() + 1).c_str(),
+        "guanqiandadian",
+        qv::format("%d", state::firstDay.get() - CommonTool::getInstance()->getDayTime() + 1).c_str(),
         qv::format("%d-%d-%d", difficulty + 1, sceneIndex + 1, levelNumber).c_str());
     if (touchBlocker) touchBlocker->setVisible(false);
     if (buttonPanel) buttonPanel->setVisible(true);
@@ -246,8 +252,9 @@ void GameScene::onLevelLoadFailed(const std::string& error) {
         return;
     }
     logError("cannot load level: " + error);
-    scheduleOnce([this](float) { Director::getInstance()->replaceScene(createSceneWithHard(Easy, 0, 1, modeTitle)); },
-                 0.0f, "levelFallback");
+    scheduleOnce(
+        [this](float) { Director::getInstance()->replaceScene(createSceneWithHard(Easy, 0, 1, modeTitle)); },
+        0.0f, "levelFallback");
 }
 
 void GameScene::update(float) {
@@ -277,8 +284,10 @@ void GameScene::toggleMenu() {
             if (Button* b = button(n)) b->setVisible(false);
         menuOpen = true;
         // Without the Facebook manager of a later build the player counts as logged out.
-        if (CommonTool::getInstance()->isCoinVideoReady()) notYet("video coins");
-        else notYet("Facebook login");
+        if (CommonTool::getInstance()->isCoinVideoReady())
+            notYet("video coins");
+        else
+            notYet("Facebook login");
     } else {
         if (timeline) timeline->play(60, 100, false);
         for (const char* n : folded)
@@ -295,8 +304,10 @@ void GameScene::removeLayer() {
     for (int tag : {0, 4, 5, 6, 1}) {
         Node* n = getChildByTag(tag);
         if (!n) continue;
-        if (auto* popup = dynamic_cast<ClosablePopup*>(n)) popup->close();
-        else n->removeFromParent();
+        if (auto* popup = dynamic_cast<ClosablePopup*>(n))
+            popup->close();
+        else
+            n->removeFromParent();
     }
 }
 
@@ -325,9 +336,15 @@ void GameScene::onKeyReleased(KeyCode key, Event*) {
     }
 }
 
-void GameScene::winLayer() { notYet("victory"); }
-void GameScene::rateLayer() { notYet("rating"); }
-void GameScene::goldLayer() { notYet("scene completion"); }
+void GameScene::winLayer() {
+    notYet("victory");
+}
+void GameScene::rateLayer() {
+    notYet("rating");
+}
+void GameScene::goldLayer() {
+    notYet("scene completion");
+}
 
 void GameScene::onExit() {
     ParentScene::onExit();

@@ -25,7 +25,8 @@ class TextBMFont;
 
 class GameScene : public ParentScene {
 public:
-    static qv::Scene* createSceneWithHard(Difficulty difficulty, int sceneIndex, int level, std::string modeTitle);
+    static qv::Scene* createSceneWithHard(Difficulty difficulty, int sceneIndex, int level,
+                                          std::string modeTitle);
     static GameScene* createWithHard(Difficulty difficulty, int sceneIndex, int level, std::string modeTitle);
     virtual bool initWithHard(Difficulty difficulty, int sceneIndex, int level, std::string modeTitle);
 

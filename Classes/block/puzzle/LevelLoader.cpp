@@ -38,8 +38,8 @@ LevelLoadResult loadLevel(int difficulty, int sceneIndex, int level) {
                        std::to_string(level) + ": no such mode or scene";
         return result;
     }
-    auto board = findElement(rules::boardFilePath(difficulty, sceneIndex + 1), level, rules::ElementKind::Board,
-                             result.error);
+    auto board = findElement(rules::boardFilePath(difficulty, sceneIndex + 1), level,
+                             rules::ElementKind::Board, result.error);
     if (!board) return result;
     auto tray = findElement(rules::trayFilePath(difficulty, sceneIndex + 1), level, rules::ElementKind::Tray,
                             result.error);

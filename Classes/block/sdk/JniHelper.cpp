@@ -35,8 +35,12 @@ void dropException(JNIEnv* env) {
 }
 }  // namespace
 
-void JniHelper::setJavaVM(JavaVM* vm) { g_vm.store(vm); }
-JavaVM* JniHelper::getJavaVM() { return g_vm.load(); }
+void JniHelper::setJavaVM(JavaVM* vm) {
+    g_vm.store(vm);
+}
+JavaVM* JniHelper::getJavaVM() {
+    return g_vm.load();
+}
 
 JNIEnv* JniHelper::getEnv() {
     JavaVM* vm = g_vm.load();

@@ -81,8 +81,8 @@ public:
         return invoke<int>(cls, name, sig, args...);
     }
     template <class... A>
-    static std::optional<std::string> callStaticStringMethod(const char* cls, const char* name, const char* sig,
-                                                             const A&... args) {
+    static std::optional<std::string> callStaticStringMethod(const char* cls, const char* name,
+                                                             const char* sig, const A&... args) {
         return invoke<std::string>(cls, name, sig, args...);
     }
 
@@ -119,7 +119,8 @@ private:
     using Result = std::conditional_t<std::is_void_v<R>, Done, R>;
 
     template <class R, class... A>
-    static std::optional<Result<R>> invoke(const char* cls, const char* name, const char* sig, const A&... args) {
+    static std::optional<Result<R>> invoke(const char* cls, const char* name, const char* sig,
+                                           const A&... args) {
         StaticMethod m;
         if (!getStaticMethodInfo(m, cls, name, sig)) return std::nullopt;
         std::optional<Result<R>> out;

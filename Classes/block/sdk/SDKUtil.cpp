@@ -19,7 +19,9 @@
 
 namespace {
 // The new-player gate: true while the player's stars are not above `bound` (no ads yet).
-bool newPlayer(int bound) { return state::Star_Number.get() <= bound; }
+bool newPlayer(int bound) {
+    return state::Star_Number.get() <= bound;
+}
 
 std::string decimal(int v) {
     char buf[16];
@@ -96,10 +98,18 @@ void SDKUtil::ask(const qv::Node* target, std::function<void(int)> call, Query q
     answer_.call = std::move(call);
     Registering<decltype(answer_)> scope(answer_);
     switch (query) {
-        case Query::Video: SDKInterface::hasVideo(type); break;
-        case Query::Inters: SDKInterface::hasInters(type); break;
-        case Query::FacebookLogin: SDKInterface::facebookLogin(); break;
-        case Query::FacebookShare: SDKInterface::facebookShare(); break;
+        case Query::Video:
+            SDKInterface::hasVideo(type);
+            break;
+        case Query::Inters:
+            SDKInterface::hasInters(type);
+            break;
+        case Query::FacebookLogin:
+            SDKInterface::facebookLogin();
+            break;
+        case Query::FacebookShare:
+            SDKInterface::facebookShare();
+            break;
     }
 }
 
@@ -120,7 +130,8 @@ void SDKUtil::showLoadingOverlay() {
     d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, panel);
     scene->addChild(panel, kOverlayZOrder);
     overlay_ = panel;
-    panel->runAction(qv::Sequence::create(qv::DelayTime::create(kOverlaySeconds), qv::CallFunc::create([panel] {
+    panel->runAction(qv::Sequence::create(qv::DelayTime::create(kOverlaySeconds),
+                                          qv::CallFunc::create([panel] {
                                               SDKUtil* u = getInstance();
                                               if (u->overlay_.get() == panel) u->overlay_.reset();
                                           }),
@@ -138,7 +149,9 @@ void SDKUtil::removeLoadingOverlay() {
     if (overlay && overlay->getParent()) overlay->removeFromParent();
 }
 
-qv::Node* SDKUtil::getLoadingOverlay() { return getInstance()->overlay_.get(); }
+qv::Node* SDKUtil::getLoadingOverlay() {
+    return getInstance()->overlay_.get();
+}
 
 void SDKUtil::reset() {
     SDKUtil* u = getInstance();
@@ -172,10 +185,18 @@ void SDKUtil::OnGetHasResponse(int result, int /*second*/) {
 
 // ---- Pass-through and gated calls ----
 
-bool SDKUtil::isFacebookLogin() { return SDKInterface::isFacebookLogin(); }
-void SDKUtil::faceBookLogout() { SDKInterface::facebookLoginOut(); }
-void SDKUtil::gotoRate() { SDKInterface::toRate(); }
-int SDKUtil::getValue(int key) { return SDKInterface::getValue(key); }
+bool SDKUtil::isFacebookLogin() {
+    return SDKInterface::isFacebookLogin();
+}
+void SDKUtil::faceBookLogout() {
+    SDKInterface::facebookLoginOut();
+}
+void SDKUtil::gotoRate() {
+    SDKInterface::toRate();
+}
+int SDKUtil::getValue(int key) {
+    return SDKInterface::getValue(key);
+}
 
 void SDKUtil::addInterstitialEvent(int type) {
     if (newPlayer(5)) return;
@@ -206,13 +227,25 @@ bool SDKUtil::hasNative(int type) {
     return SDKInterface::hasNative(type);
 }
 
-void SDKUtil::addVideoEvent(int type) { SDKInterface::showVideo(type); }
-void SDKUtil::loadVideo(int type) { SDKInterface::loadVideo(type); }
-void SDKUtil::loadNative(int type) { SDKInterface::loadNative(type); }
+void SDKUtil::addVideoEvent(int type) {
+    SDKInterface::showVideo(type);
+}
+void SDKUtil::loadVideo(int type) {
+    SDKInterface::loadVideo(type);
+}
+void SDKUtil::loadNative(int type) {
+    SDKInterface::loadNative(type);
+}
 
-void SDKUtil::startLevel(int level) { SDKInterface::startLevel(decimal(level).c_str()); }
-void SDKUtil::finishLevel(int level) { SDKInterface::finishLevel(decimal(level).c_str()); }
-void SDKUtil::failLevel(int level) { SDKInterface::failLevel(decimal(level).c_str()); }
+void SDKUtil::startLevel(int level) {
+    SDKInterface::startLevel(decimal(level).c_str());
+}
+void SDKUtil::finishLevel(int level) {
+    SDKInterface::finishLevel(decimal(level).c_str());
+}
+void SDKUtil::failLevel(int level) {
+    SDKInterface::failLevel(decimal(level).c_str());
+}
 void SDKUtil::dataPoint(const char* event, const char* value, const char* extra) {
     SDKInterface::dataPoint(event, value, extra);
 }

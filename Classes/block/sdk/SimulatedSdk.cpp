@@ -12,7 +12,9 @@
 #include "engine/scene/Scene.h"
 
 namespace {
-std::string text(const char* s) { return s ? s : ""; }
+std::string text(const char* s) {
+    return s ? s : "";
+}
 
 // Answers come back later, on the engine thread, as the Java side's would.
 void answerLater(int result) {
@@ -27,10 +29,18 @@ nlohmann::json event(const char* call) {
 
 SimulatedSdk::SimulatedSdk(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
-void SimulatedSdk::showInters(int type) { qv::logf("simulated SDK: interstitial %d", type); }
-void SimulatedSdk::showBanner(int type) { qv::logf("simulated SDK: banner %d", type); }
-void SimulatedSdk::showNative(int type) { qv::logf("simulated SDK: native ad %d", type); }
-bool SimulatedSdk::hasNative(int) { return true; }
+void SimulatedSdk::showInters(int type) {
+    qv::logf("simulated SDK: interstitial %d", type);
+}
+void SimulatedSdk::showBanner(int type) {
+    qv::logf("simulated SDK: banner %d", type);
+}
+void SimulatedSdk::showNative(int type) {
+    qv::logf("simulated SDK: native ad %d", type);
+}
+bool SimulatedSdk::hasNative(int) {
+    return true;
+}
 
 bool SimulatedSdk::hasVideo(int) {
     answerLater(1);
@@ -93,7 +103,9 @@ void SimulatedSdk::facebookShare() {
     qv::logInfo("simulated SDK: no Facebook share on the desktop");
     answerLater(0);
 }
-void SimulatedSdk::toRate() { qv::logInfo("simulated SDK: rating page"); }
+void SimulatedSdk::toRate() {
+    qv::logInfo("simulated SDK: rating page");
+}
 
 std::string SimulatedSdk::analyticsPath() const {
     std::string dir = dataDir_.empty() ? qv::FileUtils::getInstance().getWritablePath() : dataDir_;
@@ -106,7 +118,8 @@ void SimulatedSdk::append(const std::string& jsonLine) {
     const std::string path = analyticsPath();
     FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "ab");
     if (!f) {
-        if (!warned_) qv::logWarning("simulated SDK: cannot append to \"" + path + "\"; analytics are not kept");
+        if (!warned_)
+            qv::logWarning("simulated SDK: cannot append to \"" + path + "\"; analytics are not kept");
         warned_ = true;
         return;
     }

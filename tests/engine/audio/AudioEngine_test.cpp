@@ -23,8 +23,18 @@ std::string writeWav(const std::filesystem::path& dir) {
     const uint32_t samples = 4410, dataBytes = samples * 2;
     auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f << "RIFF"; u32(36 + dataBytes); f << "WAVEfmt "; u32(16); u16(1); u16(1); u32(44100); u32(88200);
-    u16(2); u16(16); f << "data"; u32(dataBytes);
+    f << "RIFF";
+    u32(36 + dataBytes);
+    f << "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(44100);
+    u32(88200);
+    u16(2);
+    u16(16);
+    f << "data";
+    u32(dataBytes);
     for (uint32_t i = 0; i < samples; ++i) u16(uint16_t(int16_t(int(i) * 6 - 13000)));
     return path.string();
 }
@@ -166,11 +176,13 @@ TEST(SdlMixerAudioBackendResample, InterpolatesEachChannelInTheMixerFormats) {
     // Stereo 16-bit: left rises by 10, right by -10.
     std::vector<int16_t> s16 = {0, 100, 10, 90, 20, 80, 30, 70};
     std::vector<uint8_t> out;
-    ASSERT_TRUE(SdlMixerAudioBackend::resample(bytesOf(s16).data(), s16.size() * 2, AUDIO_S16SYS, 2, 2.0f, out));
+    ASSERT_TRUE(
+        SdlMixerAudioBackend::resample(bytesOf(s16).data(), s16.size() * 2, AUDIO_S16SYS, 2, 2.0f, out));
     std::vector<int16_t> got(out.size() / 2);
     std::memcpy(got.data(), out.data(), out.size());
     EXPECT_EQ(got, (std::vector<int16_t>{0, 100, 20, 80}));
-    ASSERT_TRUE(SdlMixerAudioBackend::resample(bytesOf(s16).data(), s16.size() * 2, AUDIO_S16SYS, 2, 0.5f, out));
+    ASSERT_TRUE(
+        SdlMixerAudioBackend::resample(bytesOf(s16).data(), s16.size() * 2, AUDIO_S16SYS, 2, 0.5f, out));
     got.resize(out.size() / 2);
     std::memcpy(got.data(), out.data(), out.size());
     // The last frame is held where there is nothing after it to reach for.

@@ -101,11 +101,10 @@ TEST_F(TimelineTest, SamplesLinearlyBetweenKeysAndStepsWhereItShould) {
         bool visible;
     };
     const Case cases[] = {
-        {0, {0, 0}, 0, 0, false},          {9, {90, 45}, 20.25f, 57, false},
-        {10, {100, 50}, 22.5f, 64, true},  {20, {200, 100}, 45, 128, true},
-        {40, {400, 200}, 90, 255, true},   {50, {400, 200}, 90, 255, true},
-        {60, {400, 200}, 90, 255, true},   {99, {400, 200}, 90, 255, true},  // tween false holds
-        {100, {0, 0}, 90, 255, true},      {150, {0, 0}, 90, 255, true},
+        {0, {0, 0}, 0, 0, false},        {9, {90, 45}, 20.25f, 57, false}, {10, {100, 50}, 22.5f, 64, true},
+        {20, {200, 100}, 45, 128, true}, {40, {400, 200}, 90, 255, true},  {50, {400, 200}, 90, 255, true},
+        {60, {400, 200}, 90, 255, true}, {99, {400, 200}, 90, 255, true},  // tween false holds
+        {100, {0, 0}, 90, 255, true},    {150, {0, 0}, 90, 255, true},
     };
     for (const auto& c : cases) {
         timeline->gotoFrameAndPause(c.frame);
@@ -283,15 +282,20 @@ TEST(TimelineDataTest, BadTracksAreLeftOutWithOneLineEach) {
         const char* expect;
     };
     const Case cases[] = {
-        {R"({"node": "a", "property": "wobble", "keys": [{"frame": 0, "value": 1}]})", "unknown property 'wobble'"},
+        {R"({"node": "a", "property": "wobble", "keys": [{"frame": 0, "value": 1}]})",
+         "unknown property 'wobble'"},
         {R"({"node": "a", "property": "position", "keys": [{"frame": 0, "value": 1}]})", "expected [x, y]"},
-        {R"({"node": "a", "property": "opacity", "keys": [{"frame": 0, "value": 300}]})", "opacity must be 0..255"},
-        {R"({"node": "a", "property": "visible", "keys": [{"frame": 0, "value": 1}]})", "expected true or false"},
+        {R"({"node": "a", "property": "opacity", "keys": [{"frame": 0, "value": 300}]})",
+         "opacity must be 0..255"},
+        {R"({"node": "a", "property": "visible", "keys": [{"frame": 0, "value": 1}]})",
+         "expected true or false"},
         {R"({"node": "a", "property": "rotation", "keys": [{"frame": 5, "value": 1}, {"frame": 5, "value": 2}]})",
          "not after the previous key"},
-        {R"({"node": "a", "property": "rotation", "keys": [{"frame": -1, "value": 1}]})", "outside 0..1000000"},
+        {R"({"node": "a", "property": "rotation", "keys": [{"frame": -1, "value": 1}]})",
+         "outside 0..1000000"},
         {R"({"node": "a", "property": "rotation", "keys": []})", "non-empty array"},
-        {R"({"node": 3, "property": "rotation", "keys": [{"frame": 0, "value": 1}]})", "\"node\": expected a string"},
+        {R"({"node": 3, "property": "rotation", "keys": [{"frame": 0, "value": 1}]})",
+         "\"node\": expected a string"},
         {R"({"node": "a", "property": "image", "keys": [{"frame": 0, "value": {"frame": "x.png", "file": "y.png"}}]})",
          "either a file or a frame"},
     };
@@ -303,7 +307,8 @@ TEST(TimelineDataTest, BadTracksAreLeftOutWithOneLineEach) {
         auto t = TimelineData::fromJson(nlohmann::json::parse(doc), "x.csb", warnings);
         ASSERT_TRUE(t);
         ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_NE(warnings[0].find("timeline of 'x.csb': track 0 left out"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("timeline of 'x.csb': track 0 left out"), std::string::npos)
+            << warnings[0];
         EXPECT_NE(warnings[0].find(c.expect), std::string::npos) << warnings[0];
         ASSERT_EQ(t.value()->getTracks().size(), 1u);
         EXPECT_EQ(t.value()->getTracks()[0].node, "b");

@@ -60,7 +60,8 @@ TEST_F(LayoutReaderTest, ExampleBuildsEveryNodeWithItsProperties) {
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(coin->getTag(), 77);
     EXPECT_EQ(coin->getContentSize(), Size(64, 64));
-    auto* coins = dynamic_cast<ui::TextBMFont*>(LayoutNodePath::find(root, "Panel_4/jingbi/BitmapFontLabel_1_0"));
+    auto* coins =
+        dynamic_cast<ui::TextBMFont*>(LayoutNodePath::find(root, "Panel_4/jingbi/BitmapFontLabel_1_0"));
     ASSERT_NE(coins, nullptr);
     EXPECT_EQ(coins->getString(), "120");
     auto* title = dynamic_cast<ui::Text*>(root->getChildByNameRecursive("Text_title"));
@@ -116,7 +117,8 @@ TEST_F(LayoutReaderTest, ButtonsAnswerTouchesAtTheirOnScreenPlaceUnlessDisabled)
     skip->addTouchEventListener([&](Ref*, ui::Widget::TouchEventType t) { skipPhases.push_back(t); });
 
     tap(menu);
-    EXPECT_EQ(menuPhases, (std::vector{ui::Widget::TouchEventType::BEGAN, ui::Widget::TouchEventType::ENDED}));
+    EXPECT_EQ(menuPhases,
+              (std::vector{ui::Widget::TouchEventType::BEGAN, ui::Widget::TouchEventType::ENDED}));
     EXPECT_EQ(ui::worldCenter(menu), Vec2(100, 1160));  // inside the panel at (0, 1080)
     tap(skip);
     EXPECT_TRUE(skipPhases.empty());
@@ -178,7 +180,8 @@ TEST_F(LayoutReaderTest, BrokenDocumentsAreRefusedWithOneLine) {
         {std::nullopt, "layout 'CSBs/broken.csb': file not found in the search paths"},
         {"{\"version\": 1,\n \"root\": {\"type\": \"Node\",\n \"children\": [", "not valid JSON (line 3"},
         {"[1, 2, 3]", "the document must be a JSON object"},
-        {"{\"version\": 1, \"root\": {\"type\": \"Node\", \"children\": [\"\\\"[\", " + std::string(300, '[') , "nested more than 128 levels deep (line 1, column"},
+        {"{\"version\": 1, \"root\": {\"type\": \"Node\", \"children\": [\"\\\"[\", " + std::string(300, '['),
+         "nested more than 128 levels deep (line 1, column"},
         {R"({"root": {"type": "Node"}})", "no \"version\""},
         {R"({"version": 7, "root": {"type": "Node"}})", "version 7 is newer than this reader (1)"},
         {R"({"version": "one", "root": {"type": "Node"}})", "\"version\": expected an integer"},
@@ -193,8 +196,10 @@ TEST_F(LayoutReaderTest, BrokenDocumentsAreRefusedWithOneLine) {
         std::error_code ec;
         fs::remove(root / "CSBs/broken.csb", ec);
         LayoutReader::purgeCache();
-        if (c.text) writeFile("CSBs/broken.csb", *c.text);
-        else FileUtils::getInstance().purgeCachedEntries();
+        if (c.text)
+            writeFile("CSBs/broken.csb", *c.text);
+        else
+            FileUtils::getInstance().purgeCachedEntries();
         EXPECT_EQ(LayoutReader::createNode("CSBs/broken.csb"), nullptr);
         ASSERT_GE(logLines.size(), 1u);
         EXPECT_NE(logLines[0].find(c.expect), std::string::npos) << logLines[0];
@@ -215,29 +220,38 @@ TEST_F(LayoutReaderTest, BadNodesAndValuesAreLeftOutAndTheRestLoads) {
     const Case cases[] = {
         {R"({"type": "Blob", "name": "bad"})", "node 'bad': unknown type 'Blob'; left out", false},
         {R"({"name": "bad"})", "node 'bad': no \"type\" string; left out", false},
-        {R"({"type": "File", "name": "bad", "file": "CSBs/none.csb"})", "nested file 'CSBs/none.csb' not found in the search paths; left out", false},
+        {R"({"type": "File", "name": "bad", "file": "CSBs/none.csb"})",
+         "nested file 'CSBs/none.csb' not found in the search paths; left out", false},
         {R"({"type": "File", "name": "bad"})", "a File node needs \"file\"", false},
-        {R"({"type": "Node", "name": "bad", "position": "left"})", "\"position\" ignored: expected [x, y]", true},
-        {R"({"type": "Node", "name": "bad", "opacity": 300})", "\"opacity\" ignored: 300 is outside 0..255", true},
+        {R"({"type": "Node", "name": "bad", "position": "left"})", "\"position\" ignored: expected [x, y]",
+         true},
+        {R"({"type": "Node", "name": "bad", "opacity": 300})", "\"opacity\" ignored: 300 is outside 0..255",
+         true},
         {R"({"type": "Node", "name": "bad", "scale": [1, 2, 3]})", "\"scale\" ignored", true},
-        {R"({"type": "Node", "name": "bad", "visible": "no"})", "\"visible\" ignored: expected true or false", true},
+        {R"({"type": "Node", "name": "bad", "visible": "no"})", "\"visible\" ignored: expected true or false",
+         true},
         {R"({"type": "Node", "name": "bad", "tag": 1.5})", "\"tag\" ignored: expected an integer", true},
         {R"({"type": "Node", "name": "bad", "colour": [1, 2, 3]})", "unknown key 'colour' ignored", true},
-        {R"({"type": "Node", "name": "bad", "enabled": false})", "\"enabled\" ignored: a Node is not a widget", true},
+        {R"({"type": "Node", "name": "bad", "enabled": false})",
+         "\"enabled\" ignored: a Node is not a widget", true},
         {R"({"type": "Node", "name": "bad", "children": {}})", "\"children\" ignored", true},
         {R"({"type": "Button", "name": "bad", "normal": 5})", "\"normal\" ignored: expected an image", true},
-        {R"({"type": "Sprite", "name": "bad", "image": "nowhere.png"})", "picture 'nowhere.png' not found", true},
-        {R"({"type": "ImageView", "name": "bad", "image": {"frame": "ghost.png"}})", "picture frame 'ghost.png' not found", true},
-        {R"({"type": "Text", "name": "bad", "hAlign": "middle"})", "'middle' is not left, center or right", true},
+        {R"({"type": "Sprite", "name": "bad", "image": "nowhere.png"})", "picture 'nowhere.png' not found",
+         true},
+        {R"({"type": "ImageView", "name": "bad", "image": {"frame": "ghost.png"}})",
+         "picture frame 'ghost.png' not found", true},
+        {R"({"type": "Text", "name": "bad", "hAlign": "middle"})", "'middle' is not left, center or right",
+         true},
         {R"({"type": "Panel", "name": "bad", "backgroundColor": [0, 0, 256]})", "colour channel", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.child);
         logLines.clear();
         LayoutReader::purgeCache();
-        writeFile("CSBs/one.csb", std::string(R"({"version": 1, "root": {"type": "Node", "name": "top", "children": [)") +
-                                      R"({"type": "Node", "name": "before"}, )" + c.child +
-                                      R"(, {"type": "Node", "name": "after", "position": [5, 6]}]}})");
+        writeFile("CSBs/one.csb",
+                  std::string(R"({"version": 1, "root": {"type": "Node", "name": "top", "children": [)") +
+                      R"({"type": "Node", "name": "before"}, )" + c.child +
+                      R"(, {"type": "Node", "name": "after", "position": [5, 6]}]}})");
         Node* top = LayoutReader::createNode("CSBs/one.csb");
         ASSERT_NE(top, nullptr);
         EXPECT_NE(top->getChildByName("before"), nullptr);
@@ -293,7 +307,8 @@ TEST_F(LayoutReaderTest, MissingPictureKeepsTheNodeByName) {
     EXPECT_NE(top->getChildByName("Sprite_1"), nullptr);
     // It still takes touches on its rectangle.
     int ended = 0;
-    b->addTouchEventListener([&](Ref*, ui::Widget::TouchEventType t) { ended += t == ui::Widget::TouchEventType::ENDED; });
+    b->addTouchEventListener(
+        [&](Ref*, ui::Widget::TouchEventType t) { ended += t == ui::Widget::TouchEventType::ENDED; });
     tap(b);
     EXPECT_EQ(ended, 1);
 }

@@ -15,11 +15,11 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
-#include "engine/render/RenderCaches.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/SkeletalAnimationManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderCaches.h"
 #include "engine/render/RenderImageSource.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"

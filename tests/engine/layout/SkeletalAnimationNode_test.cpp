@@ -19,7 +19,8 @@ protected:
         auto* s = dynamic_cast<Sprite*>(part);
         if (!s || !s->getSpriteFrame()) return "";
         for (const char* name : {"jiangli_ray.png", "jiangli_star1.png", "jiangli_star2.png"})
-            if (SpriteFrameCache::getInstance().getSpriteFrameByName(name) == s->getSpriteFrame()) return name;
+            if (SpriteFrameCache::getInstance().getSpriteFrameByName(name) == s->getSpriteFrame())
+                return name;
         return "?";
     }
 };
@@ -99,7 +100,8 @@ TEST_F(SkeletalAnimationTest, ThreeFilesInOneCallAndFaultsThatMakeNoNode) {
         {R"({"version": 1, "parts": [{"name": "a", "parent": "b"}], "animations": [{"duration": 5}]})",
          "parent 'b' must be listed before it"},
         {R"({"version": 1, "parts": [{"name": "a"}], "animations": [{"duration": 5, "tracks": [
-            {"node": "z", "property": "scale", "keys": [{"frame": 0, "value": 1}]}]}]})", "names no part ('z')"},
+            {"node": "z", "property": "scale", "keys": [{"frame": 0, "value": 1}]}]}]})",
+         "names no part ('z')"},
         {R"({"version": 1, "parts": [{"name": "a", "opacity": -1}], "animations": [{"duration": 5}]})",
          "part 0: \"opacity\""},
         {R"({"version": 1, "animations": [{"name": "x"}]})", "no \"duration\""},

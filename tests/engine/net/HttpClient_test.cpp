@@ -47,7 +47,9 @@ public:
         thread_.join();
     }
     int port() const { return port_; }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
 private:
     void serve() {
@@ -60,10 +62,14 @@ private:
                 std::string req(buf, n > 0 ? size_t(n) : 0);
                 std::string body = "hi", status = "200 OK";
                 if (req.find("GET /slow") == 0) std::this_thread::sleep_for(std::chrono::seconds(3));
-                if (req.find("GET /missing") == 0) { status = "404 Not Found"; body = "no"; }
+                if (req.find("GET /missing") == 0) {
+                    status = "404 Not Found";
+                    body = "no";
+                }
                 if (req.find("GET /big") == 0) body = std::string(65536, 'x');
                 if (req.find("POST /echo") == 0) body = req.substr(req.find("\r\n\r\n") + 4);
-                std::string out = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+                std::string out = "HTTP/1.1 " + status +
+                                  "\r\nContent-Length: " + std::to_string(body.size()) +
                                   "\r\nConnection: close\r\n\r\n" + body;
                 send(c, out.data(), out.size(), MSG_NOSIGNAL);
                 close(c);
@@ -172,16 +178,17 @@ public:
         std::filesystem::create_directories(dir_);
         cert_ = (dir_ / "cert.pem").string();
         std::string key = (dir_ / "key.pem").string();
-        if (!run(openssl_, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert_,
-                            "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"})) {
+        if (!run(openssl_,
+                 {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert_, "-days",
+                  "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"})) {
             error_ = "openssl req could not make a certificate";
             return;
         }
         // The port may be taken between choosing and binding it: try a few.
         for (int attempt = 0; attempt < 3 && port_ == 0; ++attempt) {
             int port = freeLoopbackPort();
-            pid_ = spawn(openssl_, {"s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert", cert_,
-                                    "-key", key, "-www"});
+            pid_ = spawn(openssl_, {"s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert",
+                                    cert_, "-key", key, "-www"});
             if (pid_ < 0) break;
             auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
             while (std::chrono::steady_clock::now() < end) {
@@ -254,7 +261,12 @@ TEST(HttpClient, FailuresAreReportedNotCrashed) {
     LocalServer server;
     HttpClient client;
     client.setMaxResponseBytes(1024);
-    struct Case { std::string url; long timeout; long status; std::string errorPart; };
+    struct Case {
+        std::string url;
+        long timeout;
+        long status;
+        std::string errorPart;
+    };
     std::vector<Case> cases = {
         {server.url("/missing"), 5, 404, "404"},
         {server.url("/slow"), 1, 0, "imeout"},
@@ -268,7 +280,10 @@ TEST(HttpClient, FailuresAreReportedNotCrashed) {
         HttpRequest req;
         req.url = c.url;
         req.timeoutSeconds = c.timeout;
-        client.send(req, [&](const HttpResponse& r) { got = r; done = true; });
+        client.send(req, [&](const HttpResponse& r) {
+            got = r;
+            done = true;
+        });
         pumpUntil(done);
         ASSERT_TRUE(done) << c.url;
         EXPECT_FALSE(got.succeeded) << c.url;
@@ -292,7 +307,10 @@ TEST(HttpClient, PostsABody) {
     req.url = server.url("/echo");
     req.method = "POST";
     req.body = "a=1&b=2";
-    client.send(req, [&](const HttpResponse& r) { got = r; done = true; });
+    client.send(req, [&](const HttpResponse& r) {
+        got = r;
+        done = true;
+    });
     pumpUntil(done);
     EXPECT_EQ(got.body, "a=1&b=2");
     Director::reset();
@@ -304,7 +322,12 @@ TEST(HttpClient, HttpsTrustsOnlyTheGivenCertificateAuthority) {
     LocalTlsServer server(openssl);
     ASSERT_TRUE(server.error().empty()) << server.error();
     std::string port = std::to_string(server.port());
-    struct Case { std::string url; std::string caFile; bool succeeds; std::string errorPart; };
+    struct Case {
+        std::string url;
+        std::string caFile;
+        bool succeeds;
+        std::string errorPart;
+    };
     std::vector<Case> cases = {
         {"https://127.0.0.1:" + port + "/", server.certFile(), true, ""},
         // The system's store does not know our certificate.

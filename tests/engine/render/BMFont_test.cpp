@@ -8,7 +8,8 @@ namespace {
 
 // Page 0 holds A and B, page 1 holds C; space has no picture.
 const char* kFont =
-    "info face=\"Quorvane Digits\" size=12 bold=0 italic=0 charset=\"\" unicode=1 padding=0,0,0,0 spacing=1,1\n"
+    "info face=\"Quorvane Digits\" size=12 bold=0 italic=0 charset=\"\" unicode=1 padding=0,0,0,0 "
+    "spacing=1,1\n"
     "common lineHeight=12 base=10 scaleW=32 scaleH=16 pages=2 packed=0\n"
     "page id=0 file=\"digits_0.png\"\n"
     "page id=1 file=\"digits_1.png\"\n"
@@ -123,8 +124,8 @@ TEST_F(BMFontTest, LinesAlignAndSeveralPagesAreUsed) {
     EXPECT_EQ(l->getLineCount(), 2);
     auto q = draw(l);
     ASSERT_EQ(q.size(), 3u);
-    EXPECT_EQ(q[0].dest.origin.y, 12);                 // first line on top
-    EXPECT_EQ(q[2].dest, Rect(4, 12 - 4 - 8, 6, 8));   // "C" (7 wide) centred in 16: floor(4.5)
+    EXPECT_EQ(q[0].dest.origin.y, 12);                // first line on top
+    EXPECT_EQ(q[2].dest, Rect(4, 12 - 4 - 8, 6, 8));  // "C" (7 wide) centred in 16: floor(4.5)
     EXPECT_NE(q[2].texture, q[0].texture);
     EXPECT_EQ(q[2].texture->getPixelsWide(), 16);
 
@@ -155,7 +156,8 @@ TEST_F(BMFontTest, TintIsNodeColourTimesTextColour) {
 }
 
 TEST_F(BMFontTest, BrokenOrMissingFontsLeaveAnEmptyLabel) {
-    writeFile("fonts/bad.fnt", "common lineHeight=12\npage id=0 file=\"digits_0.png\"\nchar id=65 x=30 width=8\n");
+    writeFile("fonts/bad.fnt",
+              "common lineHeight=12\npage id=0 file=\"digits_0.png\"\nchar id=65 x=30 width=8\n");
     writeFile("fonts/nopage.fnt", "common lineHeight=12\npage id=0 file=\"gone.png\"\n");
     for (const char* file : {"bad.fnt", "nopage.fnt", "absent.fnt"}) {
         logLines.clear();

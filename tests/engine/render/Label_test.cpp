@@ -100,8 +100,10 @@ TEST_F(LabelTest, NodeColourTintsAndTextColourColours) {
     Image img = capture(l);
     int red = 0, other = 0;
     for (size_t i = 0; i < img.rgba.size(); i += 4) {
-        if (img.rgba[i] > 200 && img.rgba[i + 1] < 30 && img.rgba[i + 2] < 30) ++red;
-        else if (img.rgba[i + 1] > 30 || img.rgba[i + 2] > 30) ++other;
+        if (img.rgba[i] > 200 && img.rgba[i + 1] < 30 && img.rgba[i + 2] < 30)
+            ++red;
+        else if (img.rgba[i + 1] > 30 || img.rgba[i + 2] > 30)
+            ++other;
     }
     EXPECT_GT(red, 30);
     EXPECT_EQ(other, 0);

@@ -14,7 +14,10 @@ Texture2D* twoTone(int w, int h, Color4B top, Color4B bottom) {
         for (int x = 0; x < w; ++x) {
             Color4B c = y < h / 2 ? top : bottom;
             uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
         }
     return Texture2D::createWithPixels(w, h, std::move(px));
 }
@@ -27,12 +30,11 @@ TEST_F(ProgressTimerTest, BarGeometryFollowsMidpointAndRate) {
         float pct;
         Rect visible;
     } cases[] = {
-        {{0, 0.5f}, {1, 0}, 25, {0, 0, 10, 10}},     // grows from the left
-        {{1, 0.5f}, {1, 0}, 25, {30, 0, 10, 10}},    // from the right
-        {{0.5f, 0}, {0, 1}, 50, {0, 0, 40, 5}},      // from the bottom
+        {{0, 0.5f}, {1, 0}, 25, {0, 0, 10, 10}},        // grows from the left
+        {{1, 0.5f}, {1, 0}, 25, {30, 0, 10, 10}},       // from the right
+        {{0.5f, 0}, {0, 1}, 50, {0, 0, 40, 5}},         // from the bottom
         {{0.5f, 0.5f}, {1, 1}, 50, {10, 2.5f, 20, 5}},  // from the centre both ways
-        {{0, 0}, {1, 0}, 100, {0, 0, 40, 10}},
-        {{0, 0}, {1, 0}, 0, {0, 0, 0, 10}},
+        {{0, 0}, {1, 0}, 100, {0, 0, 40, 10}},         {{0, 0}, {1, 0}, 0, {0, 0, 0, 10}},
     };
     for (const Case& c : cases) {
         auto* bar = ProgressTimer::create(Sprite::createWithTexture(twoTone(40, 10, RED, RED)));
@@ -92,7 +94,7 @@ TEST_F(ProgressTimerTest, CutsATurnedAtlasFrameInThePicturesOwnSpace) {
     bar->setType(ProgressTimer::Type::BAR);
     bar->setMidpoint({0.5f, 0});
     bar->setBarChangeRate({0, 1});
-    bar->setPercentage(50);  // the bottom half: blue only
+    bar->setPercentage(50);    // the bottom half: blue only
     bar->setPosition(50, 50);  // spans 45..55 × 40..60
     Image img = capture(bar);
     EXPECT_EQ(at(img, 50, 43), BLUE);

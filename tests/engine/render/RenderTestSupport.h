@@ -5,20 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <ostream>
-#include <unistd.h>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
-#include "engine/render/RenderCaches.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/BMFont.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderCaches.h"
 #include "engine/render/RenderImageSource.h"
 #include "engine/render/SceneCapture.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -36,9 +36,8 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() /
-               ("qv_render_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                std::to_string(::getpid()));
+        root = fs::temp_directory_path() / ("qv_render_" + std::string(info->test_suite_name()) + "_" +
+                                            info->name() + "_" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
         FileUtils::getInstance().setResourceRoot(root.string());
@@ -72,7 +71,10 @@ protected:
             for (int x = 0; x < w; ++x) {
                 Color4B c = fn(x, y);
                 uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
-                p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
+                p[0] = c.r;
+                p[1] = c.g;
+                p[2] = c.b;
+                p[3] = c.a;
             }
         fs::path path = root / name;
         fs::create_directories(path.parent_path());

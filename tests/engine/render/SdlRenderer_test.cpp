@@ -16,7 +16,10 @@ const Color4B RED(255, 0, 0, 255), GREEN(0, 255, 0, 255), BLUE(0, 0, 255, 255), 
 Texture2D* solid(int w, int h, Color4B c) {
     std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
     for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = c.r; px[i + 1] = c.g; px[i + 2] = c.b; px[i + 3] = c.a;
+        px[i] = c.r;
+        px[i + 1] = c.g;
+        px[i + 2] = c.b;
+        px[i + 3] = c.a;
     }
     return Texture2D::createWithPixels(w, h, std::move(px));
 }
@@ -28,7 +31,10 @@ Texture2D* halves(int w, int h, Color4B left, Color4B right) {
         for (int x = 0; x < w; ++x) {
             Color4B c = x < w / 2 ? left : right;
             uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
         }
     return Texture2D::createWithPixels(w, h, std::move(px));
 }
@@ -72,7 +78,7 @@ TEST_F(SdlRendererTest, ContentScaleMapsTheDesignWidthToThePictureWidth) {
         const uint8_t* p = &img.rgba[(size_t(yFromTop) * 200 + size_t(x)) * 4];
         return Color4B(p[0], p[1], p[2], p[3]);
     };
-    EXPECT_EQ(px(61, 101), RED);   // design (30.5, 49.5)
+    EXPECT_EQ(px(61, 101), RED);  // design (30.5, 49.5)
     EXPECT_EQ(px(98, 118), RED);
     EXPECT_EQ(px(58, 110), BLACK);
     EXPECT_EQ(px(70, 98), BLACK);
@@ -94,8 +100,10 @@ TEST_P(SpritePoseTest, TransformedSpriteCoversExactlyItsOutline) {
     s->setScale(pose.sx, pose.sy);
     s->setRotation(pose.rotation);
     Image img = capture(s);
-    for (Vec2 p : pose.covered) EXPECT_EQ(at(img, p.x, p.y), GREEN) << pose.name << " at " << p.x << "," << p.y;
-    for (Vec2 p : pose.uncovered) EXPECT_EQ(at(img, p.x, p.y), BLACK) << pose.name << " at " << p.x << "," << p.y;
+    for (Vec2 p : pose.covered)
+        EXPECT_EQ(at(img, p.x, p.y), GREEN) << pose.name << " at " << p.x << "," << p.y;
+    for (Vec2 p : pose.uncovered)
+        EXPECT_EQ(at(img, p.x, p.y), BLACK) << pose.name << " at " << p.x << "," << p.y;
 }
 
 // The sprite is 10 × 10 at (50, 50), scaled 4 across and 1 up, then turned.
@@ -121,9 +129,9 @@ TEST_F(SdlRendererTest, RotationAndFlipsTurnThePictureTheRightWay) {
         float rotation, sx, sy;
         Vec2 red, blue;
     } cases[] = {
-        {0, 1, 1, {45, 50}, {55, 50}},     {90, 1, 1, {50, 56}, {50, 44}},   {180, 1, 1, {55, 50}, {45, 50}},
-        {270, 1, 1, {50, 44}, {50, 56}},   {-90, 1, 1, {50, 44}, {50, 56}},  {0, -1, 1, {55, 50}, {45, 50}},
-        {90, -1, 1, {50, 44}, {50, 56}},   {90, 1, -1, {50, 56}, {50, 44}},  {30, 1, 1, {42, 54}, {58, 46}},
+        {0, 1, 1, {45, 50}, {55, 50}},   {90, 1, 1, {50, 56}, {50, 44}},  {180, 1, 1, {55, 50}, {45, 50}},
+        {270, 1, 1, {50, 44}, {50, 56}}, {-90, 1, 1, {50, 44}, {50, 56}}, {0, -1, 1, {55, 50}, {45, 50}},
+        {90, -1, 1, {50, 44}, {50, 56}}, {90, 1, -1, {50, 56}, {50, 44}}, {30, 1, 1, {42, 54}, {58, 46}},
     };
     for (const Case& c : cases) {
         auto* s = Sprite::createWithTexture(halves(20, 10, RED, BLUE));
@@ -183,13 +191,13 @@ TEST_P(TintTest, OpacityAndTintMixWithWhatIsBelow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mixes, TintTest,
-    ::testing::Values(Mix{"opaque", {0, 0, 255, 255}, {255, 255, 255}, 255, 255, {0, 0, 255, 255}},
-                      Mix{"tinted", {200, 200, 200, 255}, {255, 128, 0}, 255, 255, {200, 100, 0, 255}},
-                      Mix{"half_opacity", {255, 255, 255, 255}, {255, 0, 0}, 128, 255, {255, 127, 127, 255}},
-                      Mix{"parent_fades_child", {0, 0, 0, 255}, {255, 255, 255}, 255, 128, {127, 127, 127, 255}},
-                      Mix{"texture_alpha_times_opacity", {0, 0, 0, 128}, {255, 255, 255}, 128, 255,
-                          {191, 191, 191, 255}},
-                      Mix{"invisible", {0, 0, 0, 255}, {255, 255, 255}, 0, 255, {255, 255, 255, 255}}),
+    ::testing::Values(
+        Mix{"opaque", {0, 0, 255, 255}, {255, 255, 255}, 255, 255, {0, 0, 255, 255}},
+        Mix{"tinted", {200, 200, 200, 255}, {255, 128, 0}, 255, 255, {200, 100, 0, 255}},
+        Mix{"half_opacity", {255, 255, 255, 255}, {255, 0, 0}, 128, 255, {255, 127, 127, 255}},
+        Mix{"parent_fades_child", {0, 0, 0, 255}, {255, 255, 255}, 255, 128, {127, 127, 127, 255}},
+        Mix{"texture_alpha_times_opacity", {0, 0, 0, 128}, {255, 255, 255}, 128, 255, {191, 191, 191, 255}},
+        Mix{"invisible", {0, 0, 0, 255}, {255, 255, 255}, 0, 255, {255, 255, 255, 255}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SdlRendererTest, ClipsIntersectAndEndWithTheirNode) {
@@ -209,7 +217,7 @@ TEST_F(SdlRendererTest, ClipsIntersectAndEndWithTheirNode) {
     EXPECT_EQ(at(img, 30, 30), RED);
     EXPECT_EQ(at(img, 55, 55), GREEN);
     EXPECT_EQ(at(img, 10, 10), BLACK);
-    EXPECT_EQ(at(img, 65, 65), BLACK);   // inside inner, outside outer
+    EXPECT_EQ(at(img, 65, 65), BLACK);  // inside inner, outside outer
     EXPECT_EQ(at(img, 45, 58), RED);
     EXPECT_EQ(at(img, 85, 10), BLUE);
 }
@@ -247,7 +255,10 @@ TEST_F(SdlRendererTest, ChangedTexturePixelsAreUploadedAgain) {
     EXPECT_EQ(probe(), RED);
     EXPECT_EQ(r->getStats().uploads, 0);  // cached
     std::vector<uint8_t> blue(10 * 10 * 4);
-    for (size_t i = 0; i < blue.size(); i += 4) { blue[i + 2] = 255; blue[i + 3] = 255; }
+    for (size_t i = 0; i < blue.size(); i += 4) {
+        blue[i + 2] = 255;
+        blue[i + 3] = 255;
+    }
     tex->setPixels(10, 10, blue);
     EXPECT_EQ(probe(), BLUE);
     EXPECT_EQ(r->getStats().uploads, 1);

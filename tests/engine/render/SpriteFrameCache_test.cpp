@@ -7,15 +7,17 @@ namespace qv::test {
 namespace {
 
 std::string plist(const std::string& framesBody, const std::string& extra = "") {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n<key>frames</key><dict>\n" +
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+           "version=\"1.0\"><dict>\n<key>frames</key><dict>\n" +
            framesBody + "</dict>\n" + extra + "</dict></plist>\n";
 }
 
 std::string modernFrame(const std::string& name, const std::string& rect, const std::string& offset,
                         bool rotated, const std::string& source) {
-    return "<key>" + name + "</key><dict><key>frame</key><string>" + rect + "</string><key>offset</key><string>" +
-           offset + "</string><key>rotated</key>" + (rotated ? "<true/>" : "<false/>") +
-           "<key>sourceSize</key><string>" + source + "</string></dict>\n";
+    return "<key>" + name + "</key><dict><key>frame</key><string>" + rect +
+           "</string><key>offset</key><string>" + offset + "</string><key>rotated</key>" +
+           (rotated ? "<true/>" : "<false/>") + "<key>sourceSize</key><string>" + source +
+           "</string></dict>\n";
 }
 
 class SpriteFrameCacheTest : public RenderTest {
@@ -28,13 +30,14 @@ protected:
 };
 
 TEST_F(SpriteFrameCacheTest, ReadsModernAndOldKeys) {
-    writeFile("GameHex.plist",
-              plist(modernFrame("Hexagonal.png", "{{2,3},{20,18}}", "{1,-2}", false, "{24,22}") +
-                    modernFrame("HexColor1.png", "{{30,0},{10,16}}", "{0,0}", true, "{10,16}") +
-                    "<key>Hexagonal_Bottom.png</key><dict><key>x</key><integer>40</integer><key>y</key>"
-                    "<integer>20</integer><key>width</key><integer>8</integer><key>height</key><integer>6</integer>"
-                    "<key>offsetX</key><real>0.5</real><key>offsetY</key><real>1</real><key>originalWidth</key>"
-                    "<integer>10</integer><key>originalHeight</key><integer>-8</integer></dict>\n"));
+    writeFile(
+        "GameHex.plist",
+        plist(modernFrame("Hexagonal.png", "{{2,3},{20,18}}", "{1,-2}", false, "{24,22}") +
+              modernFrame("HexColor1.png", "{{30,0},{10,16}}", "{0,0}", true, "{10,16}") +
+              "<key>Hexagonal_Bottom.png</key><dict><key>x</key><integer>40</integer><key>y</key>"
+              "<integer>20</integer><key>width</key><integer>8</integer><key>height</key><integer>6</integer>"
+              "<key>offsetX</key><real>0.5</real><key>offsetY</key><real>1</real><key>originalWidth</key>"
+              "<integer>10</integer><key>originalHeight</key><integer>-8</integer></dict>\n"));
     ASSERT_TRUE(cache.addSpriteFramesWithFile("GameHex.plist", "GameHex.png"));
     EXPECT_TRUE(logLines.empty());
 
@@ -69,8 +72,10 @@ TEST_F(SpriteFrameCacheTest, PngNamedInMetadataOrAfterThePlist) {
     writeFile("atlas/Pieces.plist", plist(modernFrame("a.png", "{{0,0},{4,4}}", "{0,0}", false, "{4,4}")));
     writePng("atlas/Pieces.png", 8, 8, Color4B(0, 0, 0, 255));
     EXPECT_TRUE(cache.addSpriteFramesWithFile("atlas/Pieces.plist"));
-    writeFile("Other.plist", plist(modernFrame("b.png", "{{0,0},{4,4}}", "{0,0}", false, "{4,4}"),
-                                   "<key>metadata</key><dict><key>textureFileName</key><string>GameHex.png</string></dict>"));
+    writeFile(
+        "Other.plist",
+        plist(modernFrame("b.png", "{{0,0},{4,4}}", "{0,0}", false, "{4,4}"),
+              "<key>metadata</key><dict><key>textureFileName</key><string>GameHex.png</string></dict>"));
     EXPECT_TRUE(cache.addSpriteFramesWithFile("Other.plist"));
     ASSERT_NE(cache.getSpriteFrameByName("b.png"), nullptr);
     EXPECT_EQ(cache.getSpriteFrameByName("b.png")->getTexture()->getPixelsWide(), 64);
@@ -107,21 +112,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadAtlas{"truncated", plist(kGood).substr(0, 120), "XML"},
         BadAtlas{"no_frames", "<plist><dict><key>metadata</key><dict/></dict></plist>", "\"frames\""},
         BadAtlas{"frames_not_dict", "<plist><dict><key>frames</key><array/></dict></plist>", "\"frames\""},
-        BadAtlas{"rect_garbled", plist(kGood + modernFrame("bad.png", "{{0,0},{4}}", "{0,0}", false, "{4,4}")),
-                 "bad.png"},
-        BadAtlas{"offset_garbled", plist(kGood + modernFrame("bad.png", "{{0,0},{4,4}}", "left", false, "{4,4}")),
-                 "offset"},
-        BadAtlas{"negative_size", plist(kGood + modernFrame("bad.png", "{{0,0},{-4,4}}", "{0,0}", false, "{4,4}")),
+        BadAtlas{"rect_garbled",
+                 plist(kGood + modernFrame("bad.png", "{{0,0},{4}}", "{0,0}", false, "{4,4}")), "bad.png"},
+        BadAtlas{"offset_garbled",
+                 plist(kGood + modernFrame("bad.png", "{{0,0},{4,4}}", "left", false, "{4,4}")), "offset"},
+        BadAtlas{"negative_size",
+                 plist(kGood + modernFrame("bad.png", "{{0,0},{-4,4}}", "{0,0}", false, "{4,4}")),
                  "negative"},
-        BadAtlas{"not_finite", plist(kGood + modernFrame("bad.png", "{{0,0},{nan,4}}", "{0,0}", false, "{4,4}")),
+        BadAtlas{"not_finite",
+                 plist(kGood + modernFrame("bad.png", "{{0,0},{nan,4}}", "{0,0}", false, "{4,4}")),
                  "bad.png"},
-        BadAtlas{"outside_png", plist(kGood + modernFrame("bad.png", "{{60,0},{10,4}}", "{0,0}", false, "{10,4}")),
+        BadAtlas{"outside_png",
+                 plist(kGood + modernFrame("bad.png", "{{60,0},{10,4}}", "{0,0}", false, "{10,4}")),
                  "outside"},
         BadAtlas{"rotated_outside_png",
-                 plist(kGood + modernFrame("bad.png", "{{0,0},{50,20}}", "{0,0}", true, "{50,20}")), "outside"},
-        BadAtlas{"frame_not_dict", plist(kGood + "<key>bad.png</key><string>{{0,0},{4,4}}</string>"), "bad.png"},
-        BadAtlas{"old_keys_missing", plist(kGood + "<key>bad.png</key><dict><key>x</key><integer>0</integer></dict>"),
-                 "\"y\""},
+                 plist(kGood + modernFrame("bad.png", "{{0,0},{50,20}}", "{0,0}", true, "{50,20}")),
+                 "outside"},
+        BadAtlas{"frame_not_dict", plist(kGood + "<key>bad.png</key><string>{{0,0},{4,4}}</string>"),
+                 "bad.png"},
+        BadAtlas{"old_keys_missing",
+                 plist(kGood + "<key>bad.png</key><dict><key>x</key><integer>0</integer></dict>"), "\"y\""},
         BadAtlas{"rotated_not_bool",
                  plist(kGood + "<key>bad.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string>"
                                "<key>rotated</key><string>yes</string></dict>"),

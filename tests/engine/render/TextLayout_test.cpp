@@ -14,9 +14,9 @@ TEST(TextLayoutTest, DecodesUtf8AndMarksMalformedBytes) {
         {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
         {"\xE5\x85\xB3\xE5\x8D\xA1", U"\u5173\u5361"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"a\xFFz", U"a\uFFFDz"},            // stray byte
-        {"\xC3", U"\uFFFD"},                 // cut short
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},       // overlong
+        {"a\xFFz", U"a\uFFFDz"},                  // stray byte
+        {"\xC3", U"\uFFFD"},                      // cut short
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // surrogate
     };
     for (const auto& c : cases) {
@@ -28,7 +28,9 @@ TEST(TextLayoutTest, DecodesUtf8AndMarksMalformedBytes) {
 }
 
 // Every character is 10 wide.
-float tenEach(std::u32string_view s) { return float(s.size()) * 10; }
+float tenEach(std::u32string_view s) {
+    return float(s.size()) * 10;
+}
 
 TEST(TextLayoutTest, BreaksAtSpacesWithinTheWidth) {
     struct Case {
@@ -41,12 +43,13 @@ TEST(TextLayoutTest, BreaksAtSpacesWithinTheWidth) {
         {U"tap a piece", 110, {U"tap a piece"}},
         {U"one\ntwo", 0, {U"one", U"two"}},
         {U"one\n\ntwo", 100, {U"one", U"", U"two"}},
-        {U"abcdefgh", 30, {U"abc", U"def", U"gh"}},      // a word longer than a line is cut
-        {U"go   far", 30, {U"go", U"far"}},              // spaces at the break are dropped
+        {U"abcdefgh", 30, {U"abc", U"def", U"gh"}},  // a word longer than a line is cut
+        {U"go   far", 30, {U"go", U"far"}},          // spaces at the break are dropped
         {U"\u5173\u5361\u5b8c\u6210", 20, {U"\u5173\u5361", U"\u5b8c\u6210"}},  // ideographs break anywhere
         {U"", 50, {U""}},
     };
-    for (const auto& c : cases) EXPECT_EQ(breakLines(c.text, c.width, tenEach), c.lines) << encodeUtf8(c.text);
+    for (const auto& c : cases)
+        EXPECT_EQ(breakLines(c.text, c.width, tenEach), c.lines) << encodeUtf8(c.text);
 }
 
 }  // namespace

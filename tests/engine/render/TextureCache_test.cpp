@@ -61,7 +61,8 @@ TEST_F(TextureCacheTest, MissingOrBrokenImagesAreNullAndLogged) {
 
 TEST_F(TextureCacheTest, AsyncCallBacksArriveOnlyInsideTheFrameLoopOnTheEngineThread) {
     const int kImages = 19;
-    for (int i = 0; i < kImages; ++i) writePng("CSBs/img" + std::to_string(i) + ".png", 8, 8, Color4B(uint8_t(i), 0, 0, 255));
+    for (int i = 0; i < kImages; ++i)
+        writePng("CSBs/img" + std::to_string(i) + ".png", 8, 8, Color4B(uint8_t(i), 0, 0, 255));
     writeFile("CSBs/broken.png", "garbage");
     const auto engineThread = std::this_thread::get_id();
     int loaded = 0, failed = 0;
@@ -76,7 +77,8 @@ TEST_F(TextureCacheTest, AsyncCallBacksArriveOnlyInsideTheFrameLoopOnTheEngineTh
         };
     };
     auto& cache = TextureCache::getInstance();
-    for (int i = 0; i < kImages; ++i) cache.addImageAsync("CSBs/img" + std::to_string(i) + ".png", record("img"));
+    for (int i = 0; i < kImages; ++i)
+        cache.addImageAsync("CSBs/img" + std::to_string(i) + ".png", record("img"));
     cache.addImageAsync("CSBs/missing.png", record("missing"));
     cache.addImageAsync("CSBs/broken.png", record("broken"));
     cache.addImageAsync("CSBs/img3.png", record("again"));  // shares the first decode
@@ -124,7 +126,8 @@ TEST_F(TextureCacheTest, CallBackMayAskForTheNextImage) {
     int done = 0;
     std::function<void(Texture2D*)> next = [&](Texture2D* t) {
         EXPECT_NE(t, nullptr);
-        if (++done < 3) TextureCache::getInstance().addImageAsync("chain" + std::to_string(done) + ".png", next);
+        if (++done < 3)
+            TextureCache::getInstance().addImageAsync("chain" + std::to_string(done) + ".png", next);
     };
     TextureCache::getInstance().addImageAsync("chain0.png", next);
     runFramesUntil([&] { return done == 3; });

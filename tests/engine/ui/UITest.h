@@ -19,11 +19,11 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
-#include "engine/render/RenderCaches.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/BMFont.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderCaches.h"
 #include "engine/render/RenderImageSource.h"
 #include "engine/render/SceneCapture.h"
 #include "engine/render/SpriteFrameCache.h"

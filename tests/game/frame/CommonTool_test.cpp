@@ -11,7 +11,9 @@
 
 namespace {
 
-CommonTool* tool() { return CommonTool::getInstance(); }
+CommonTool* tool() {
+    return CommonTool::getInstance();
+}
 
 TEST(Calendar, DayNumbersIgnoreLeapDays) {
     GameHarness::Options o;
@@ -76,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Table, StarAward,
                                            StarCase{40, 1, 1, true, 2}, StarCase{1640, 43, 10, true, 44},
                                            StarCase{1680, 44, 5, false, 44},  // the last step needs 1690
                                            StarCase{1685, 44, 5, true, 45}, StarCase{5000, 45, 3, false, 45},
-                                           StarCase{5000, 60, 3, false, 60},   // above 45 is treated as 45
-                                           StarCase{9, -3, 1, true, 1}));      // below 0 as 0
+                                           StarCase{5000, 60, 3, false, 60},  // above 45 is treated as 45
+                                           StarCase{9, -3, 1, true, 1}));     // below 0 as 0
 
 TEST(StarAward, GradesUnlockTheirScenesAndAdvanceTheGoals) {
     GameHarness h;
@@ -122,6 +124,7 @@ TEST_P(Texts, ComeFromTheDeviceLanguagesTableOrEnglish) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, Texts,
                          ::testing::Values(TextCase{"en", true}, TextCase{"de", false}, TextCase{"fr", false},
-                                           TextCase{"it", false}, TextCase{"es", true}, TextCase{"zh", true}));
+                                           TextCase{"it", false}, TextCase{"es", true},
+                                           TextCase{"zh", true}));
 
 }  // namespace

@@ -12,7 +12,9 @@ namespace {
 
 class Ticker : public ::testing::Test {
 protected:
-    void SetUp() override { SDKInterface::setBackend(std::make_unique<sdktest::RecordingSdk>(&calls, &answers)); }
+    void SetUp() override {
+        SDKInterface::setBackend(std::make_unique<sdktest::RecordingSdk>(&calls, &answers));
+    }
     void TearDown() override {
         if (GlobalSchedule::m_pSchedule) GlobalSchedule::stop();
         SDKUtil_reset();

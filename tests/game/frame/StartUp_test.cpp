@@ -61,8 +61,9 @@ TEST_P(DeviceLanguage, IsStoredAtEveryLaunch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DeviceLanguage,
-                         ::testing::Values(LanguageCase{"zh", 0}, LanguageCase{"en", 1}, LanguageCase{"de", 2},
-                                           LanguageCase{"fr", 3}, LanguageCase{"it", 4}, LanguageCase{"es", 1},
+                         ::testing::Values(LanguageCase{"zh", 0}, LanguageCase{"en", 1},
+                                           LanguageCase{"de", 2}, LanguageCase{"fr", 3},
+                                           LanguageCase{"it", 4}, LanguageCase{"es", 1},
                                            LanguageCase{"ja", 1}));
 
 TEST(StartUp, LaunchConfiguresTheEngineAndResetsTheRatingTimer) {

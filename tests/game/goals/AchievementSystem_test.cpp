@@ -71,7 +71,8 @@ TEST_P(Degrees, TargetFollowsTheCollectedDegree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Degrees,
-                         ::testing::Values(DegreeCase{LEVEL_UP_ACHIEVE, 0, 3, 42}, DegreeCase{EASY_SCENE_ACHIEVE, 4, 4, 3},
+                         ::testing::Values(DegreeCase{LEVEL_UP_ACHIEVE, 0, 3, 42},
+                                           DegreeCase{EASY_SCENE_ACHIEVE, 4, 4, 3},
                                            DegreeCase{NORMAL_SCENE_ACHIEVE, 2, 3, 4},
                                            DegreeCase{GET_STARS_ACHIEVE, 57, 1740, 57},
                                            DegreeCase{LOGIN_FACEBOOK_ACHIEVE, 5, 1, 0}));

@@ -41,7 +41,9 @@ public:
         return dynamic_cast<BlockBox*>(game->touchBar->getChildByTag(colour + 500));
     }
     // Where a finger touches a board cell: its centre on screen.
-    qv::Vec2 onCell(int row, int column) const { return cell(row, column)->convertToWorldSpace(half(cell(row, column))); }
+    qv::Vec2 onCell(int row, int column) const {
+        return cell(row, column)->convertToWorldSpace(half(cell(row, column)));
+    }
     // Where a finger touches a tray cell of a piece (its n-th cell).
     qv::Vec2 onPieceCell(int colour, int n = 0) const {
         MoveBox* m = BlockGame::MoveBoxArr[colour][n];
@@ -70,7 +72,9 @@ public:
     BlockGame* game = nullptr;
 
 private:
-    static qv::Vec2 half(const qv::Node* n) { return {n->getContentSize().width / 2, n->getContentSize().height / 2}; }
+    static qv::Vec2 half(const qv::Node* n) {
+        return {n->getContentSize().width / 2, n->getContentSize().height / 2};
+    }
     GameHarness& h_;
     qv::Scene* scene_ = nullptr;
 };

@@ -126,7 +126,8 @@ TEST(Tray, ARowOfABBACMakesTwoPiecesAndThreeGreyHexagons) {
     bool onGrey = false;
     for (qv::Node* n : f.game->touchBar->getChildren())
         if (n->getLocalZOrder() == 2 &&
-            n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2}).distance(cellOnScreen) < 0.01f)
+            n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2})
+                    .distance(cellOnScreen) < 0.01f)
             onGrey = true;
     EXPECT_TRUE(onGrey);
 }

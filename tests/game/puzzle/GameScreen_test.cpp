@@ -81,7 +81,8 @@ TEST_F(GameScreen, APaidHintCostsTwentyFiveRevealsInColourListOrderAndIsFreeWhen
     }
     press(g, "Button_7_1");  // nothing left to reveal
     EXPECT_EQ(state::Coin.get(), 200 - 25 * colours);
-    EXPECT_EQ(AchievementSystem::getInstance()->getTaskInformation(USE_TIPS_TASK).progress, std::min(colours, 3));
+    EXPECT_EQ(AchievementSystem::getInstance()->getTaskInformation(USE_TIPS_TASK).progress,
+              std::min(colours, 3));
 }
 
 TEST_F(GameScreen, WithTooFewCoinsAHintRevealsNothing) {
@@ -108,7 +109,8 @@ TEST_P(HintPrice, IsHalvedWithinTheHourAfterTheSaleWasWon) {
     GlobalSchedule::stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Timer, HintPrice, ::testing::Values(SaleCase{0, 12}, SaleCase{3599, 12}, SaleCase{3600, 25}));
+INSTANTIATE_TEST_SUITE_P(Timer, HintPrice,
+                         ::testing::Values(SaleCase{0, 12}, SaleCase{3599, 12}, SaleCase{3600, 25}));
 
 TEST_F(GameScreen, TheMenuFoldsOutItsFourButtonsAndFoldsThemBack) {
     GameScene* g = open();
@@ -202,7 +204,7 @@ TEST_F(GameScreen, APopupSwallowsTouchesMeantForTheScreenBeneath) {
 
 TEST_F(GameScreen, TheBackKeyRemovesOnePopupAtATimeAndClearsTheClosingFlag) {
     GameScene* g = open();
-    g->addChild(qv::Node::create(), 2000, 5);  // a pop-up of the menu (settings)
+    g->addChild(qv::Node::create(), 2000, 5);   // a pop-up of the menu (settings)
     g->addChild(qv::Node::create(), 10000, 7);  // the task screen
     g->popupClosing = true;
     h.key(qv::KeyCode::BACK);

@@ -15,7 +15,9 @@ namespace {
 
 class HintVideo : public ::testing::Test {
 protected:
-    void SetUp() override { SDKInterface::setBackend(std::make_unique<sdktest::RecordingSdk>(&calls, &answers)); }
+    void SetUp() override {
+        SDKInterface::setBackend(std::make_unique<sdktest::RecordingSdk>(&calls, &answers));
+    }
     void TearDown() override { SDKInterface::useMode(SdkMode::Jni); }
 
     // A new game screen; the Java side answers its video query with "available".

@@ -6,10 +6,10 @@
 
 #include "Classes/block/frame/AppDelegate.h"
 #include "Classes/block/puzzle/GameScene.h"
-#include "engine/scene/Scene.h"
 #include "Classes/block/puzzle/LevelLoader.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -56,16 +56,19 @@ struct Fault {
     const char* file;     // which file is changed
     const char* element;  // its level-7 element; nullptr: the file is replaced by `whole`
     const char* whole;
-    const char* expect;   // part of the log line
+    const char* expect;  // part of the log line
 };
 
 class LoaderFaults : public BrokenLevels, public ::testing::WithParamInterface<Fault> {};
 
 TEST_P(LoaderFaults, AreRefusedWithOneLineNamingFileLevelAndFault) {
     const Fault& f = GetParam();
-    if (f.element) replaceLevel7(f.file, f.element);
-    else if (f.whole) writeFile(f.file, f.whole);
-    else fs::remove(root_ / f.file);
+    if (f.element)
+        replaceLevel7(f.file, f.element);
+    else if (f.whole)
+        writeFile(f.file, f.whole);
+    else
+        fs::remove(root_ / f.file);
     LevelLoadResult r = loadLevel(0, 0, 7);
     EXPECT_FALSE(r.level.has_value());
     EXPECT_NE(r.error.find(f.file), std::string::npos) << r.error;
@@ -83,16 +86,17 @@ INSTANTIATE_TEST_SUITE_P(
               "<level level=\"7\" color=\"1\"><row>b</row><row>b</row><row>b</row><row>b</row><row>b</row>"
               "<row>b</row><row>b</row><row>b</row></level>",
               nullptr, "rows"},
-        Fault{"long_board_row", "xml/Easy/level1.xml", "<level level=\"7\" color=\"1\"><row>bbbbbbbbbbb</row></level>",
-              nullptr, "letters"},
-        Fault{"tray_colour_13", "xml/Easy/level1_all.xml", "<level level=\"7\" color=\"1\"><row>n</row></level>",
-              nullptr, "letter"},
+        Fault{"long_board_row", "xml/Easy/level1.xml",
+              "<level level=\"7\" color=\"1\"><row>bbbbbbbbbbb</row></level>", nullptr, "letters"},
+        Fault{"tray_colour_13", "xml/Easy/level1_all.xml",
+              "<level level=\"7\" color=\"1\"><row>n</row></level>", nullptr, "letter"},
         Fault{"tray_row_of_20", "xml/Easy/level1_all.xml",
               "<level level=\"7\" color=\"1\"><row>bbbbbbbbbbbbbbbbbbbb</row></level>", nullptr, "letters"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrokenLevels, TheGameScreenBuildsNoBoardAndGoesBackToTheFirstLevel) {
-    replaceLevel7("xml/Easy/level1_all.xml", "<level level=\"7\" color=\"1\"><row>bbbbbbbbbbbbbbbbbbbbbbbbb</row></level>");
+    replaceLevel7("xml/Easy/level1_all.xml",
+                  "<level level=\"7\" color=\"1\"><row>bbbbbbbbbbbbbbbbbbbbbbbbb</row></level>");
     AppDelegate::configureEngine();
     qv::Scene* scene = GameScene::createSceneWithHard(Easy, 0, 7, "");
     auto* bad = dynamic_cast<GameScene*>(scene->getChildren().at(0));
@@ -121,7 +125,9 @@ TEST_F(BrokenLevels, ABoardWithoutAColorAttributeStillLoadsButGivesNoHints) {
 TEST_F(BrokenLevels, WhenTheFirstLevelFailsTheGameEndsWithTheReason) {
     fs::remove(root_ / "xml/Easy/level1.xml");
     h.openLevel(Easy, 0, 1);
-    EXPECT_TRUE(h.logged("cannot load level: xml/Easy/level1.xml: level 1: the file is missing or unreadable; it is the first level, quitting"));
+    EXPECT_TRUE(
+        h.logged("cannot load level: xml/Easy/level1.xml: level 1: the file is missing or unreadable; it is "
+                 "the first level, quitting"));
     EXPECT_TRUE(qv::Director::getInstance()->isEndRequested());
 }
 

@@ -27,11 +27,20 @@ public:
     void showNative(int t) override { rec("showNative(" + n(t) + ")"); }
     void hideNative(int t) override { rec("hideNative(" + n(t) + ")"); }
     void loadNative(int t) override { rec("loadNative(" + n(t) + ")"); }
-    bool hasNative(int t) override { rec("hasNative(" + n(t) + ")"); return answers->hasNative; }
+    bool hasNative(int t) override {
+        rec("hasNative(" + n(t) + ")");
+        return answers->hasNative;
+    }
     void showVideo(int t) override { rec("showVideo(" + n(t) + ")"); }
     void loadVideo(int t) override { rec("loadVideo(" + n(t) + ")"); }
-    bool hasVideo(int t) override { rec("hasVideo(" + n(t) + ")"); return answers->hasVideo; }
-    bool hasInters(int t) override { rec("hasInters(" + n(t) + ")"); return answers->hasInters; }
+    bool hasVideo(int t) override {
+        rec("hasVideo(" + n(t) + ")");
+        return answers->hasVideo;
+    }
+    bool hasInters(int t) override {
+        rec("hasInters(" + n(t) + ")");
+        return answers->hasInters;
+    }
     void startLevel(const char* l) override { rec("UMStartLevel(" + q(l) + ")"); }
     void finishLevel(const char* l) override { rec("UMFinishLevel(" + q(l) + ")"); }
     void failLevel(const char* l) override { rec("UMFailLevel(" + q(l) + ")"); }
@@ -41,8 +50,14 @@ public:
     void dataPoint(const char* e, const char* v, const char* x) override {
         rec("dataPoint(" + q(e) + "," + q(v) + "," + q(x) + ")");
     }
-    int getValue(int k) override { rec("getValue(" + n(k) + ")"); return answers->value; }
-    bool isFacebookLogin() override { rec("isFacebookLogin()"); return answers->facebookLogin; }
+    int getValue(int k) override {
+        rec("getValue(" + n(k) + ")");
+        return answers->value;
+    }
+    bool isFacebookLogin() override {
+        rec("isFacebookLogin()");
+        return answers->facebookLogin;
+    }
     void facebookLogin() override { rec("facebookLogin()"); }
     void facebookShare() override { rec("facebookShare()"); }
     void facebookLoginOut() override { rec("facebookLoginOut()"); }

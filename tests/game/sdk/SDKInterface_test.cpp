@@ -1,7 +1,7 @@
 // Without a Java VM (the desktop, these tests) every SDK call gives its fallback, in the
 // JNI mode as in the "none" mode; the host picks the mode by its --sdk name.
-#include "Classes/block/sdk/JniHelper.h"
 #include "Classes/block/sdk/SDKInterface.h"
+#include "Classes/block/sdk/JniHelper.h"
 #include "tests/game/sdk/SdkTestSupport.h"
 
 namespace sdktest {
@@ -55,7 +55,8 @@ TEST(SDKInterfaceModes, TheHostsNamesPickTheMode) {
     EXPECT_EQ(SDKInterface::parseMode("none"), SdkMode::None);
     EXPECT_EQ(SDKInterface::parseMode("jni"), SdkMode::Jni);
     EXPECT_EQ(SDKInterface::parseMode("simulated"), SdkMode::Simulated);
-    for (const char* bad : {"", "Simulated", "sim", "none "}) EXPECT_EQ(SDKInterface::parseMode(bad), std::nullopt);
+    for (const char* bad : {"", "Simulated", "sim", "none "})
+        EXPECT_EQ(SDKInterface::parseMode(bad), std::nullopt);
 }
 
 }  // namespace

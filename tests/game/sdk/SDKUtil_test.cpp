@@ -17,7 +17,8 @@ TEST_F(SDKUtilTest, TheAnswerReachesTheScreenThatAskedWithItsResult) {
     SDKUtil::hasInters(screen, &ProbeScreen::onAnswer, INTERSTITIAL_VICTORY_QUERY);
     SDKUtil::facebookLogin(screen, &ProbeScreen::onAnswer);
     SDKUtil::facebookShare(screen, &ProbeScreen::onAnswer);
-    EXPECT_EQ(take(), (std::vector<std::string>{"hasVideo(0)", "hasInters(1)", "facebookLogin()", "facebookShare()"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"hasVideo(0)", "hasInters(1)", "facebookLogin()",
+                                                "facebookShare()"}));
     EXPECT_TRUE(screen->answers.empty()) << "Java's own boolean is not the answer";
 
     // Any value is passed on; the second int changes nothing; the registration stays.
@@ -193,11 +194,11 @@ TEST_F(SDKUtilTest, AnalyticsAndRequestsPassThroughAsJavaExpectsThem) {
     EXPECT_TRUE(SDKUtil::isFacebookLogin());
     SDKUtil::faceBookLogout();
     SDKUtil::gotoRate();
-    EXPECT_EQ(take(), (std::vector<std::string>{
-                          "UMStartLevel(\"12\")", "UMFinishLevel(\"-3\")", "UMFailLevel(\"50\")",
-                          "dataPoint(\"guanqiandadian\",\"1\",\"1-2-3\")",
-                          "UMUserAgent(\"use\",\"hint_of_props\",1,20)", "getValue(1)", "isFacebookLogin()",
-                          "facebookLoginOut()", "toRate()"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"UMStartLevel(\"12\")", "UMFinishLevel(\"-3\")",
+                                                "UMFailLevel(\"50\")",
+                                                "dataPoint(\"guanqiandadian\",\"1\",\"1-2-3\")",
+                                                "UMUserAgent(\"use\",\"hint_of_props\",1,20)", "getValue(1)",
+                                                "isFacebookLogin()", "facebookLoginOut()", "toRate()"}));
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ protected:
         for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
         return out;
     }
-    [[nodiscard]] qv::Node* videoOverlay() const { return scene()->getChildByName(SimulatedVideoOverlay::kName); }
+    [[nodiscard]] qv::Node* videoOverlay() const {
+        return scene()->getChildByName(SimulatedVideoOverlay::kName);
+    }
 };
 
 TEST_F(SimulatedSdkTest, ARewardedVideoPaysOutAfterTwoSecondsOfOverlay) {
@@ -94,7 +96,8 @@ TEST_F(SimulatedSdkTest, AvailabilityAnswersOneOnTheNextFrame) {
 TEST_F(SimulatedSdkTest, AnalyticsEventsAreAppendedOneJsonLineEach) {
     {
         std::ofstream old(dataDir() + "/analytics.jsonl");
-        old << R"({"call":"dataPoint","event":"from an earlier run"})" << "\n";
+        old << R"({"call":"dataPoint","event":"from an earlier run"})"
+            << "\n";
     }
     SDKUtil::dataPoint("guanqiandadian", "1", "1-1-1");
     SDKUtil::umUserEvent("onEvent", "look_video_get_hint", 1, 0);

@@ -15,7 +15,9 @@ TEST(Utf16Text, ValidTextRoundTripsWithTheRightCodeUnits) {
     const Case cases[] = {
         {"", u""},
         {"guanqiandadian 1-2-3", u"guanqiandadian 1-2-3"},
-        {"Gr\xC3\xBC\xC3\x9F" "e", u"Gr\u00FC\u00DFe"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e",
+         u"Gr\u00FC\u00DFe"},
         {"\xE6\xBC\xA2\xE5\xAD\x97", u"\u6F22\u5B57"},
         {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"},
         {"\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"},  // U+10FFFF, the last one
@@ -34,13 +36,19 @@ TEST(Utf16Text, BrokenUtf8BecomesReplacementCharacters) {
     };
     const Case cases[] = {
         {"\xFF", u"\uFFFD"},
-        {"a\x80" "b", u"a\uFFFD" "b"},                 // continuation without lead
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},                 // overlong lead bytes are never valid
-        {"\xE0\x80\xAF", u"\uFFFD"},                   // overlong 3-byte form
-        {"\xED\xA0\x80", u"\uFFFD"},                   // a surrogate spelled in UTF-8 (modified UTF-8)
-        {"\xF4\x90\x80\x80", u"\uFFFD"},               // above U+10FFFF
-        {"\xE6\xBC", u"\uFFFD"},                       // truncated at the end
-        {"\xE6\xBC" "x", u"\uFFFD" "x"},               // truncated before an ASCII byte
+        {"a\x80"
+         "b",
+         u"a\uFFFD"
+         "b"},                            // continuation without lead
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},    // overlong lead bytes are never valid
+        {"\xE0\x80\xAF", u"\uFFFD"},      // overlong 3-byte form
+        {"\xED\xA0\x80", u"\uFFFD"},      // a surrogate spelled in UTF-8 (modified UTF-8)
+        {"\xF4\x90\x80\x80", u"\uFFFD"},  // above U+10FFFF
+        {"\xE6\xBC", u"\uFFFD"},          // truncated at the end
+        {"\xE6\xBC"
+         "x",
+         u"\uFFFD"
+         "x"},  // truncated before an ASCII byte
     };
     for (const Case& c : cases) EXPECT_EQ(Utf16Text::fromUtf8(c.utf8), c.utf16);
 }

@@ -50,7 +50,8 @@ void layoutFaults(const LevelElement& element, ElementKind kind, std::vector<std
 }
 
 // A tray colour with more than 50 cells would overflow the piece table.
-void pieceSizeFaults(const std::vector<LevelCell>& cells, ElementKind kind, std::vector<std::string>& faults) {
+void pieceSizeFaults(const std::vector<LevelCell>& cells, ElementKind kind,
+                     std::vector<std::string>& faults) {
     if (kind != ElementKind::Tray) return;
     std::array<int, 32> perColour{};
     for (const LevelCell& cell : cells) {

@@ -22,7 +22,7 @@ protected:
 // ---------------------------------------------------------------- sequence
 
 struct FrameRate {
-    double dt;       // the frame time as intended (a decimal)
+    double dt;        // the frame time as intended (a decimal)
     int framesFor03;  // frames until 0.3 s have passed
 };
 
@@ -51,7 +51,9 @@ TEST_P(SequenceAtFrameRate, ReachesItsFinalStateExactlyAtItsTotalDuration) {
 INSTANTIATE_TEST_SUITE_P(Rates, SequenceAtFrameRate,
                          ::testing::Values(FrameRate{0.025, 12}, FrameRate{0.04, 8}, FrameRate{1.0 / 60, 18},
                                            FrameRate{0.1, 3}, FrameRate{0.3, 1}, FrameRate{0.5, 1}),
-                         [](const auto& info) { return "dt_" + std::to_string(int(info.param.dt * 1e4)) + "e_4"; });
+                         [](const auto& info) {
+                             return "dt_" + std::to_string(int(info.param.dt * 1e4)) + "e_4";
+                         });
 
 TEST_F(ContainerActions, TheOvershootOfAStepGoesIntoTheNextAction) {
     Node* n = box(scene(), {0, 0}, {10, 10});
@@ -68,7 +70,9 @@ TEST_F(ContainerActions, CallbacksBetweenStepsRunOnTheFrameTheirTimeIsReached) {
     Node* n = box(scene(), {}, {10, 10});
     countFrames(n);
     std::vector<std::pair<char, int>> calls;
-    auto mark = [&](char c) { return CallFunc::create([&calls, this, c] { calls.emplace_back(c, frame_ + 1); }); };
+    auto mark = [&](char c) {
+        return CallFunc::create([&calls, this, c] { calls.emplace_back(c, frame_ + 1); });
+    };
     n->runAction(Sequence::create(DelayTime::create(0.2f), mark('A'), DelayTime::create(0.1f), mark('B'),
                                   DelayTime::create(0), mark('C')));
     frames(20);
@@ -142,11 +146,11 @@ TEST_P(RepeatForeverAtFrameRate, EndsEveryRoundOnTimeForTenMinutes) {
     std::vector<int> ends;
     int frame = 0;
     bool placed = true;
-    n->runAction(RepeatForever::create(Sequence::create(
-        MoveBy::create(0.1f, {10, 0}), MoveBy::create(0.2f, {-10, 0}), CallFunc::create([&] {
-            ends.push_back(frame);
-            placed = placed && n->getPosition() == Vec2(100, 100);
-        }))));
+    n->runAction(RepeatForever::create(
+        Sequence::create(MoveBy::create(0.1f, {10, 0}), MoveBy::create(0.2f, {-10, 0}), CallFunc::create([&] {
+                             ends.push_back(frame);
+                             placed = placed && n->getPosition() == Vec2(100, 100);
+                         }))));
     for (frame = 1; frame <= run.frames; ++frame) director()->mainLoop(float(run.dt));
 
     ASSERT_EQ(ends.size(), 2000u);
@@ -162,8 +166,11 @@ TEST_P(RepeatForeverAtFrameRate, EndsEveryRoundOnTimeForTenMinutes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, RepeatForeverAtFrameRate,
-                         ::testing::Values(LongRun{0.025, 24000}, LongRun{0.04, 15000}, LongRun{1.0 / 60, 36000}),
-                         [](const auto& info) { return "dt_" + std::to_string(int(info.param.dt * 1e4)) + "e_4"; });
+                         ::testing::Values(LongRun{0.025, 24000}, LongRun{0.04, 15000},
+                                           LongRun{1.0 / 60, 36000}),
+                         [](const auto& info) {
+                             return "dt_" + std::to_string(int(info.param.dt * 1e4)) + "e_4";
+                         });
 
 TEST_F(ContainerActions, RepeatForeverAtTheEndOfASequenceKeepsItRunning) {
     Node* n = box(scene(), {}, {10, 10});

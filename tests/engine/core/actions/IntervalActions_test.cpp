@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "../CoreTest.h"
-#include "engine/actions/Actions.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/actions/Actions.h"
 
 namespace qv::test {
 namespace {
@@ -39,44 +39,111 @@ struct Case {
 
 // Every case lasts 1 s: 40 frames of 0.025 s; the middle is frame 20.
 const Case kCases[] = {
-    {"MoveTo", [] { return MoveTo::create(1, {300, 500}); }, nullptr, {.position = Vec2(200, 300)},
+    {"MoveTo",
+     [] {
+         return MoveTo::create(1, {300, 500});
+     },
+     nullptr,
+     {.position = Vec2(200, 300)},
      {.position = Vec2(300, 500)}},
-    {"MoveBy", [] { return MoveBy::create(1, {50, -20}); }, nullptr, {.position = Vec2(125, 90)},
+    {"MoveBy",
+     [] {
+         return MoveBy::create(1, {50, -20});
+     },
+     nullptr,
+     {.position = Vec2(125, 90)},
      {.position = Vec2(150, 80)}},
-    {"ScaleTo uniform", [] { return ScaleTo::create(1, 3); }, nullptr, {.scale = Vec2(2, 2)},
+    {"ScaleTo uniform",
+     [] { return ScaleTo::create(1, 3); },
+     nullptr,
+     {.scale = Vec2(2, 2)},
      {.scale = Vec2(3, 3)}},
-    {"ScaleTo x/y", [] { return ScaleTo::create(1, 2, 4); }, nullptr, {.scale = Vec2(1.5f, 2.5f)},
+    {"ScaleTo x/y",
+     [] { return ScaleTo::create(1, 2, 4); },
+     nullptr,
+     {.scale = Vec2(1.5f, 2.5f)},
      {.scale = Vec2(2, 4)}},
-    {"ScaleBy multiplies the start scale", [] { return ScaleBy::create(1, 1.5f); }, [](Bar* n) { n->setScale(2); },
-     {.scale = Vec2(2.5f, 2.5f)}, {.scale = Vec2(3, 3)}},
-    {"ScaleBy x/y", [] { return ScaleBy::create(1, 2, 0.5f); }, [](Bar* n) { n->setScale(2, 2); },
-     {.scale = Vec2(3, 1.5f)}, {.scale = Vec2(4, 1)}},
-    {"JumpBy one hop: top of the arc at the middle", [] { return JumpBy::create(1, {100, 0}, 50, 1); }, nullptr,
-     {.position = Vec2(150, 150)}, {.position = Vec2(200, 100)}},
-    {"JumpBy two hops: back on the line at the middle", [] { return JumpBy::create(1, {100, 40}, 50, 2); },
-     nullptr, {.position = Vec2(150, 120)}, {.position = Vec2(200, 140)}},
-    {"JumpTo", [] { return JumpTo::create(1, {300, 100}, 80, 1); }, nullptr, {.position = Vec2(200, 180)},
+    {"ScaleBy multiplies the start scale",
+     [] { return ScaleBy::create(1, 1.5f); },
+     [](Bar* n) { n->setScale(2); },
+     {.scale = Vec2(2.5f, 2.5f)},
+     {.scale = Vec2(3, 3)}},
+    {"ScaleBy x/y",
+     [] { return ScaleBy::create(1, 2, 0.5f); },
+     [](Bar* n) { n->setScale(2, 2); },
+     {.scale = Vec2(3, 1.5f)},
+     {.scale = Vec2(4, 1)}},
+    {"JumpBy one hop: top of the arc at the middle",
+     [] {
+         return JumpBy::create(1, {100, 0}, 50, 1);
+     },
+     nullptr,
+     {.position = Vec2(150, 150)},
+     {.position = Vec2(200, 100)}},
+    {"JumpBy two hops: back on the line at the middle",
+     [] {
+         return JumpBy::create(1, {100, 40}, 50, 2);
+     },
+     nullptr,
+     {.position = Vec2(150, 120)},
+     {.position = Vec2(200, 140)}},
+    {"JumpTo",
+     [] {
+         return JumpTo::create(1, {300, 100}, 80, 1);
+     },
+     nullptr,
+     {.position = Vec2(200, 180)},
      {.position = Vec2(300, 100)}},
     {"RotateBy", [] { return RotateBy::create(1, 90); }, nullptr, {.rotation = 45.f}, {.rotation = 90.f}},
-    {"RotateTo turns the short way and ends on the angle", [] { return RotateTo::create(1, 270); }, nullptr,
-     {.rotation = -45.f}, {.rotation = 270.f}},
-    {"RotateTo across 360", [] { return RotateTo::create(1, 10); }, [](Bar* n) { n->setRotation(350); },
-     {.rotation = 360.f}, {.rotation = 10.f}},
+    {"RotateTo turns the short way and ends on the angle",
+     [] { return RotateTo::create(1, 270); },
+     nullptr,
+     {.rotation = -45.f},
+     {.rotation = 270.f}},
+    {"RotateTo across 360",
+     [] { return RotateTo::create(1, 10); },
+     [](Bar* n) { n->setRotation(350); },
+     {.rotation = 360.f},
+     {.rotation = 10.f}},
     {"FadeOut", [] { return FadeOut::create(1); }, nullptr, {.opacity = 128}, {.opacity = 0}},
-    {"FadeIn", [] { return FadeIn::create(1); }, [](Bar* n) { n->setOpacity(0); }, {.opacity = 128},
+    {"FadeIn",
+     [] { return FadeIn::create(1); },
+     [](Bar* n) { n->setOpacity(0); },
+     {.opacity = 128},
      {.opacity = 255}},
     {"FadeTo", [] { return FadeTo::create(1, 100); }, nullptr, {.opacity = 178}, {.opacity = 100}},
-    {"BezierTo", [] { return BezierTo::create(1, {{100, 300}, {300, 300}, {300, 100}}); }, nullptr,
-     {.position = Vec2(200, 250)}, {.position = Vec2(300, 100)}},
-    {"BezierBy", [] { return BezierBy::create(1, {{0, 200}, {200, 200}, {200, 0}}); }, nullptr,
-     {.position = Vec2(200, 250)}, {.position = Vec2(300, 100)}},
-    {"ProgressTo from the bar's own percentage", [] { return ProgressTo::create(1, 80); },
-     [](Bar* n) { n->setPercentage(20); }, {.percent = 50.f}, {.percent = 80.f}},
-    {"ProgressFromTo", [] { return ProgressFromTo::create(1, 100, 0); }, nullptr, {.percent = 50.f},
+    {"BezierTo",
+     [] {
+         return BezierTo::create(1, {{100, 300}, {300, 300}, {300, 100}});
+     },
+     nullptr,
+     {.position = Vec2(200, 250)},
+     {.position = Vec2(300, 100)}},
+    {"BezierBy",
+     [] {
+         return BezierBy::create(1, {{0, 200}, {200, 200}, {200, 0}});
+     },
+     nullptr,
+     {.position = Vec2(200, 250)},
+     {.position = Vec2(300, 100)}},
+    {"ProgressTo from the bar's own percentage",
+     [] { return ProgressTo::create(1, 80); },
+     [](Bar* n) { n->setPercentage(20); },
+     {.percent = 50.f},
+     {.percent = 80.f}},
+    {"ProgressFromTo",
+     [] { return ProgressFromTo::create(1, 100, 0); },
+     nullptr,
+     {.percent = 50.f},
      {.percent = 0.f}},
     {"DelayTime changes nothing", [] { return DelayTime::create(1); }, nullptr, {}, {}},
-    {"EaseSineIn starts slow", [] { return EaseSineIn::create(MoveBy::create(1, {100, 0})); }, nullptr,
-     {.position = Vec2(129.2893f, 100)}, {.position = Vec2(200, 100)}},
+    {"EaseSineIn starts slow",
+     [] {
+         return EaseSineIn::create(MoveBy::create(1, {100, 0}));
+     },
+     nullptr,
+     {.position = Vec2(129.2893f, 100)},
+     {.position = Vec2(200, 100)}},
 };
 
 class IntervalActions : public CoreTest, public ::testing::WithParamInterface<Case> {};
@@ -141,13 +208,12 @@ TEST_P(IntervalActions, StartMiddleEndAndTheFrameItEndsOn) {
     expectState(other, c.end, start, "clone after 1 s");
 }
 
-INSTANTIATE_TEST_SUITE_P(EachAction, IntervalActions, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string s;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return s;
-                         });
+INSTANTIATE_TEST_SUITE_P(EachAction, IntervalActions, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string s;
+    for (const char* p = info.param.name; *p; ++p)
+        s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return s;
+});
 
 class InstantActions : public CoreTest {};
 

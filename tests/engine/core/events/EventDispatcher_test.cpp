@@ -19,7 +19,8 @@ class EventDispatch : public CoreTest {
 protected:
     std::vector<std::string> heard;
 
-    EventListenerTouchOneByOne* touchListener(const std::string& name, bool claims = true, bool swallows = false) {
+    EventListenerTouchOneByOne* touchListener(const std::string& name, bool claims = true,
+                                              bool swallows = false) {
         auto* l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(swallows);
         l->onTouchBegan = [this, name, claims](Touch*, Event*) {
@@ -90,7 +91,8 @@ private:
 
 class NullQueue : public RenderQueue {
 public:
-    void drawTexture(const Texture2D&, const Rect&, bool, const Rect&, const AffineTransform&, Color4B) override {}
+    void drawTexture(const Texture2D&, const Rect&, bool, const Rect&, const AffineTransform&,
+                     Color4B) override {}
     void drawRect(const Rect&, const AffineTransform&, Color4B) override {}
     void pushClip(const Rect&, const AffineTransform&) override {}
     void popClip() override {}
@@ -156,10 +158,13 @@ INSTANTIATE_TEST_SUITE_P(
         Silence{"notRunning", [](Node* n, EventListener*) { n->removeFromParentAndCleanup(false); }},
         Silence{"listenerDisabled", [](Node*, EventListener* l) { l->setEnabled(false); }},
         Silence{"pausedThroughDispatcher",
-                [](Node* n, EventListener*) { Director::getInstance()->getEventDispatcher()->pauseEventListenersForTarget(n); }},
+                [](Node* n, EventListener*) {
+                    Director::getInstance()->getEventDispatcher()->pauseEventListenersForTarget(n);
+                }},
         Silence{"ancestorPausedRecursively",
                 [](Node* n, EventListener*) {
-                    Director::getInstance()->getEventDispatcher()->pauseEventListenersForTarget(n->getParent(), true);
+                    Director::getInstance()->getEventDispatcher()->pauseEventListenersForTarget(
+                        n->getParent(), true);
                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -72,13 +72,16 @@ TEST_F(Notifications, ObserversAreKeyedByTargetAndName) {
 TEST_F(Notifications, RemovingObserversDuringAPostIsSafe) {
     // a removes itself and then b, who comes later; c was added during the post.
     Node* c = Node::create();
-    nc()->addObserver(a, [&](Ref*) {
-        heard.push_back("a");
-        nc()->removeObserver(a, "n");  // its own call-back keeps running
-        nc()->removeAllObservers(b);
-        nc()->addObserver(c, record("c"), "n");
-        heard.push_back("a-done");
-    }, "n");
+    nc()->addObserver(
+        a,
+        [&](Ref*) {
+            heard.push_back("a");
+            nc()->removeObserver(a, "n");  // its own call-back keeps running
+            nc()->removeAllObservers(b);
+            nc()->addObserver(c, record("c"), "n");
+            heard.push_back("a-done");
+        },
+        "n");
     nc()->addObserver(b, record("b"), "n");
     nc()->postNotification("n");
     EXPECT_EQ(heard, (std::vector<std::string>{"a", "a-done"}));
@@ -88,15 +91,21 @@ TEST_F(Notifications, RemovingObserversDuringAPostIsSafe) {
 }
 
 TEST_F(Notifications, PostingFromInsideAPostIsSafe) {
-    nc()->addObserver(a, [&](Ref*) {
-        heard.push_back("outer");
-        nc()->postNotification("inner");
-        heard.push_back("outer-done");
-    }, "outer");
-    nc()->addObserver(b, [&](Ref*) {
-        heard.push_back("inner");
-        nc()->removeAllObservers(a);
-    }, "inner");
+    nc()->addObserver(
+        a,
+        [&](Ref*) {
+            heard.push_back("outer");
+            nc()->postNotification("inner");
+            heard.push_back("outer-done");
+        },
+        "outer");
+    nc()->addObserver(
+        b,
+        [&](Ref*) {
+            heard.push_back("inner");
+            nc()->removeAllObservers(a);
+        },
+        "inner");
     nc()->postNotification("outer");
     EXPECT_EQ(heard, (std::vector<std::string>{"outer", "inner", "outer-done"}));
     EXPECT_EQ(nc()->getObserverCount(), 1u);
@@ -105,7 +114,8 @@ TEST_F(Notifications, PostingFromInsideAPostIsSafe) {
 TEST_F(Notifications, ADestroyedNodeTakesItsObserversWithIt) {
     Node* gone = Node::create();
     gone->retain();
-    nc()->addObserver(gone, [gone](Ref*) { (void)gone->getTag(); }, "redpoint");
+    nc()->addObserver(
+        gone, [gone](Ref*) { (void)gone->getTag(); }, "redpoint");
     frames(1);  // drains the pool: only our retain is left
     gone->release();
     EXPECT_EQ(nc()->getObserverCount(), 0u);

@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, VisibleSize,
                          ::testing::Values(Screen{800, 1280, 1280}, Screen{720, 1280, 1422.2f},
                                            Screen{1200, 1600, 1066.7f}, Screen{1080, 2340, 1733.3f}),
                          [](const auto& info) {
-                             return std::to_string(int(info.param.frameW)) + "x" + std::to_string(int(info.param.frameH));
+                             return std::to_string(int(info.param.frameW)) + "x" +
+                                    std::to_string(int(info.param.frameH));
                          });
 
 class LoggingScene : public Scene {

@@ -56,15 +56,15 @@ std::vector<int> every(int step, int upTo, int from = -1) {
     return v;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TimerTable,
-    ::testing::Values(TimerCase{"everyFrame", 0, Node::REPEAT_FOREVER, 0, every(1, 40)},
-                      TimerCase{"every0_1s", 0.1f, Node::REPEAT_FOREVER, 0, every(4, 40)},
-                      TimerCase{"threeTimes", 0.1f, 2, 0, {4, 8, 12}},
-                      TimerCase{"delayThenEvery0_25s", 0.25f, 2, 0.5f, {20, 30, 40}},
-                      TimerCase{"once", 0, 0, 0.3f, {12}},
-                      TimerCase{"longerThanTheRun", 2.0f, Node::REPEAT_FOREVER, 0, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TimerTable,
+                         ::testing::Values(TimerCase{"everyFrame", 0, Node::REPEAT_FOREVER, 0, every(1, 40)},
+                                           TimerCase{"every0_1s", 0.1f, Node::REPEAT_FOREVER, 0,
+                                                     every(4, 40)},
+                                           TimerCase{"threeTimes", 0.1f, 2, 0, {4, 8, 12}},
+                                           TimerCase{"delayThenEvery0_25s", 0.25f, 2, 0.5f, {20, 30, 40}},
+                                           TimerCase{"once", 0, 0, 0.3f, {12}},
+                                           TimerCase{"longerThanTheRun", 2.0f, Node::REPEAT_FOREVER, 0, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Scheduling, AOneSecondScheduleFiresOncePerFortyFramesForTwoMinutesAndMore) {
     Node* n = box(scene(), {}, {1, 1});
@@ -156,7 +156,10 @@ TEST_F(Scheduling, ANodeRemovingItselfInItsScheduleLivesUntilTheFrameEnds) {
 TEST_F(Scheduling, UpdateRunsEveryFrameWithTheFrameTime) {
     struct Ticker : Node {
         static Ticker* create() { return createAndInit<Ticker>(); }
-        void update(float dt) override { total += dt; ++calls; }
+        void update(float dt) override {
+            total += dt;
+            ++calls;
+        }
         double total = 0;
         int calls = 0;
     };
