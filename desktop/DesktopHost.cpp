@@ -16,6 +16,7 @@
 #include "Classes/block/frame/AppDelegate.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "Classes/block/sdk/SDKInterface.h"
+#include "Classes/block/sdk/SimulatedSdk.h"
 #include "desktop/DesktopGLView.h"
 #include "desktop/ScriptPlayer.h"
 #include "desktop/WindowInput.h"
@@ -314,7 +315,10 @@ int DesktopHost::setUpGame() {
     if (options_.date) Calendar::getInstance().setFixed(*options_.date);
     if (options_.seed) Random::getInstance().seed(*options_.seed);
 
-    SDKInterface::useMode(options_.sdk == SdkChoice::None ? ::SdkMode::None : ::SdkMode::Simulated);
+    if (options_.sdk == SdkChoice::None)
+        SDKInterface::useMode(::SdkMode::None);
+    else
+        SDKInterface::setBackend(std::make_unique<SimulatedSdk>(), ::SdkMode::Simulated);
 
     AudioEngine& audio = AudioEngine::getInstance();
     audio.setPathResolver([](const std::string& path) {

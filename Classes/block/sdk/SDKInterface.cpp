@@ -1,9 +1,6 @@
 #include "Classes/block/sdk/SDKInterface.h"
 
 #include "Classes/block/sdk/JniSdkBackend.h"
-#include "Classes/block/sdk/SimulatedSdk.h"
-
-const char* const SDKJavaClassName = "com/marrowickgame/MarrowickGameSdk";
 
 namespace {
 struct Current {
@@ -97,8 +94,7 @@ void SDKInterface::useMode(SdkMode mode) {
         case SdkMode::Jni:
             setBackend(std::make_unique<JniSdkBackend>(), mode);
             break;
-        case SdkMode::Simulated:
-            setBackend(std::make_unique<SimulatedSdk>(), mode);
+        case SdkMode::Simulated:  // made by its host: setBackend(SimulatedSdk, Simulated)
             break;
     }
 }

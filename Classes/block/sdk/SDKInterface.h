@@ -66,9 +66,6 @@
 
 #include "Classes/block/sdk/SdkBackend.h"
 
-// The Java class that owns every SDK method, as a JNI class path.
-extern const char* const SDKJavaClassName;
-
 // Which SDK stands behind the bridge.
 enum class SdkMode {
     None,       // no Java: every call gives its fallback
@@ -103,8 +100,9 @@ public:
     static void toRate();
 
     // ---- The seam, for hosts and tests ----
-    // Switches to a built-in mode (the simulated SDK writes into the writable directory
-    // of qv::FileUtils, read at each event).
+    // Switches to a built-in mode: none or JNI. The simulated SDK is a desktop stand-in
+    // that its host installs with setBackend (it writes into the writable directory of
+    // qv::FileUtils, read at each event); useMode(Simulated) changes nothing.
     static void useMode(SdkMode mode);
     // Installs any backend (tests' recording double); `mode` is what getMode() reports.
     static void setBackend(std::unique_ptr<SdkBackend> backend, SdkMode mode = SdkMode::Jni);

@@ -18,7 +18,7 @@ class SimulatedSdkTest : public SdkStage {
 protected:
     void SetUp() override {
         SdkStage::SetUp();
-        SDKInterface::useMode(SdkMode::Simulated);
+        SDKInterface::setBackend(std::make_unique<SimulatedSdk>(), SdkMode::Simulated);
     }
     void TearDown() override {
         SDKInterface::useMode(SdkMode::Jni);
