@@ -1,15 +1,17 @@
-#include "Classes/block/sdk/SimulatedSdk.h"
+#include "desktop/SimulatedSdk.h"
 
 #include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "Classes/block/sdk/SDKUtil.h"
-#include "Classes/block/sdk/SimulatedVideoOverlay.h"
+#include "desktop/SimulatedVideoOverlay.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+
+namespace qv::desktop {
 
 namespace {
 std::string text(const char* s) {
@@ -130,3 +132,5 @@ void SimulatedSdk::append(const std::string& jsonLine) {
     ok = (std::fclose(f) == 0) && ok;
     if (!ok) qv::logWarning("simulated SDK: writing \"" + path + "\" failed");
 }
+
+}  // namespace qv::desktop

@@ -14,6 +14,8 @@
 
 #include "Classes/block/sdk/SdkBackend.h"
 
+namespace qv::desktop {
+
 class SimulatedSdk : public SdkBackend {
 public:
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
@@ -49,3 +51,5 @@ private:
     std::string dataDir_;
     bool warned_ = false;
 };
+
+}  // namespace qv::desktop

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Classes/block/sdk/SDKInterface.h"
-#include "Classes/block/sdk/SimulatedSdk.h"
-#include "Classes/block/sdk/SimulatedVideoOverlay.h"
+#include "desktop/SimulatedSdk.h"
+#include "desktop/SimulatedVideoOverlay.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "tests/game/sdk/SdkTestSupport.h"
@@ -14,11 +14,14 @@
 namespace sdktest {
 namespace {
 
+using qv::desktop::SimulatedSdk;
+using qv::desktop::SimulatedVideoOverlay;
+
 class SimulatedSdkTest : public SdkStage {
 protected:
     void SetUp() override {
         SdkStage::SetUp();
-        SDKInterface::useMode(SdkMode::Simulated);
+        SDKInterface::setBackend(std::make_unique<SimulatedSdk>(), SdkMode::Simulated);
     }
     void TearDown() override {
         SDKInterface::useMode(SdkMode::Jni);
