@@ -133,7 +133,7 @@ void SimulatedSdk::answerAfterFacebookOverlay(std::function<void()> before) {
         return;
     }
     overlay->setName(kFacebookOverlayName);
-    overlay->getBarFill()->setColor(qv::Color3B(66, 103, 178));  // Facebook blue, not the video's green
+    overlay->getBarFill()->setColor(qv::Color3B{66, 103, 178});  // Facebook blue, not the video's green
     scene->addChild(overlay, SimulatedVideoOverlay::kZOrder);
 }
 void SimulatedSdk::toRate() {

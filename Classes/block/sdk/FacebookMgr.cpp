@@ -155,6 +155,8 @@ std::string FacebookMgr::PictureFileName(int64_t id) {
 void FacebookMgr::DownloadImage() {
     const std::string& dir = qv::FileUtils::getInstance().getWritablePath();
     const FacebookSettings& s = Settings();
+    if (dir.empty() && !friends_.empty())
+        qv::logWarning("FacebookMgr: no writable folder, no pictures are fetched");
     for (const FB_USERINFO& f : friends_) {
         // Not a Facebook user: an answer's element without a usable id.
         if (f.id <= 0) continue;
