@@ -342,12 +342,14 @@ int DesktopHost::setUpGame() {
             NullRenderer visit;
             visit.drawScene(scene);
         });
+    } else if (window_) {
+        // A window keeps its frame on screen until the scene would look different: a static
+        // screen costs a visit of the tree a frame, not a draw (updates and actions still
+        // run every frame).
+        director->setDrawHook([this](Scene* scene) { renderer_->drawFrameIfChanged(scene); });
     } else {
-        director->setDrawHook([this](Scene* scene) {
-            renderer_->beginFrame();
-            renderer_->drawScene(scene);
-            renderer_->endFrame();
-        });
+        // --draw-frames: every frame drawn, to measure or check drawing.
+        director->setDrawHook([this](Scene* scene) { renderer_->drawFrame(scene); });
     }
 
     if (options_.demo) {
@@ -435,6 +437,19 @@ bool DesktopHost::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) return false;
+        if (e.type == SDL_WINDOWEVENT && renderer_) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    renderer_->invalidate();  // the window's contents are gone or stale
+                    break;
+                default:
+                    break;
+            }
+        }
         if (input_) input_->handle(e);
     }
     return true;
@@ -446,15 +461,12 @@ bool DesktopHost::takeShot(const std::string& path) {
         say("shot '" + path + "': no scene is on screen yet (wait a frame first)");
         return false;
     }
-    if (renderer_ && renderer_->isOffscreen()) {
-        // Headless: the frame's own renderer, which has the textures already.
-        renderer_->beginFrame();
-        renderer_->drawScene(scene);
-        renderer_->endFrame();
-        std::vector<uint8_t> rgba = renderer_->readPixels();
-        return !rgba.empty() && savePNG(path, width_, height_, rgba);
-    }
-    return renderSceneToPNG(scene, width_, height_, path);
+    if (!renderer_) return renderSceneToPNG(scene, width_, height_, path);
+    // The frame's own renderer draws the scene as the last frame left it and reads it back;
+    // in a window that is the frame the player sees, read before it is presented.
+    std::vector<uint8_t> rgba;
+    renderer_->drawFrame(scene, Color4B(0, 0, 0, 255), &rgba);
+    return !rgba.empty() && savePNG(path, renderer_->getWidth(), renderer_->getHeight(), rgba);
 }
 
 // [SECTION] tear-down

@@ -69,6 +69,21 @@ public:
     // What has been drawn, RGBA rows from the top (width × height × 4 bytes).
     [[nodiscard]] std::vector<uint8_t> readPixels();
 
+    // A whole frame of `root`: clear, draw, read the pixels back into `readBack` when given
+    // (before presenting, so a window's shot is the frame it shows), then present. The
+    // renderer remembers what the frame showed.
+    void drawFrame(Node* root, Color4B clear = Color4B(0, 0, 0, 255),
+                   std::vector<uint8_t>* readBack = nullptr);
+    // The same, only when the frame would differ from the one last drawn by drawFrame: its
+    // FrameSignature, the output size, the scale or the clear colour changed, or
+    // invalidate() was called. True when it drew. A static screen then costs a visit of
+    // the tree a frame, not a draw and a present.
+    bool drawFrameIfChanged(Node* root, Color4B clear = Color4B(0, 0, 0, 255));
+    // The next drawFrameIfChanged draws whatever the scene (the window lost its contents).
+    void invalidate() { shownValid_ = false; }
+    [[nodiscard]] uint64_t getFramesDrawn() const { return framesDrawn_; }
+    [[nodiscard]] uint64_t getFramesSkipped() const { return framesSkipped_; }
+
     struct Stats {
         int drawCalls = 0;  // SDL_RenderGeometry calls in the last frame
         int quads = 0;      // quads queued in the last frame
@@ -109,6 +124,9 @@ private:
     void flush();
     void applyClip();
     [[nodiscard]] Vec2 toPixels(const AffineTransform& toWorld, Vec2 p) const;
+    void updateScale();
+    [[nodiscard]] uint64_t frameKey(Node* root, Color4B clear);
+    void drawKeyedFrame(uint64_t key, Node* root, Color4B clear, std::vector<uint8_t>* readBack);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off screen only
@@ -127,6 +145,11 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     Stats stats_;
+
+    // What the last drawFrame showed, for drawFrameIfChanged.
+    uint64_t shownKey_ = 0;
+    bool shownValid_ = false;
+    uint64_t framesDrawn_ = 0, framesSkipped_ = 0;
 };
 
 }  // namespace qv
