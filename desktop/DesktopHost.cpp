@@ -67,6 +67,23 @@ bool isDirectory(const fs::path& p) {
     return fs::is_directory(p, ec);
 }
 
+// Why a folder cannot be made at `dir`, in words: the first part of the path that is in
+// the way (a file, or a symbolic link to nothing); "" when nothing visible is.
+std::string whatIsInTheWay(const fs::path& dir) {
+    fs::path part;
+    for (const fs::path& piece : fs::absolute(dir).lexically_normal()) {
+        part /= piece;
+        std::error_code ec;
+        const fs::file_status link = fs::symlink_status(part, ec);
+        if (ec || !fs::exists(link)) return "";
+        if (fs::is_symlink(link) && !fs::exists(part, ec))
+            return "'" + part.string() + "' is a symbolic link to '" + fs::read_symlink(part, ec).string() +
+                   "', which does not exist";
+        if (!fs::is_directory(part, ec)) return "'" + part.string() + "' is a file, not a folder";
+    }
+    return "";
+}
+
 // The folder the game's resources are in, or "" (with the reason in `why`).
 std::string findResources(const Options& o, const std::string& programPath, std::string& why) {
     if (!o.resourcesDir.empty()) {
@@ -171,6 +188,16 @@ Size DesktopHost::fitWindow(int screenW, int screenH, int usableW, int usableH) 
     return {std::max(w, 16.0f), std::max(h, 16.0f)};
 }
 
+Size DesktopHost::fitRequested(int width, int height, int usableW, int usableH) {
+    if (usableW <= 0 || usableH <= 0) return {float(width), float(height)};
+    const int roomH = std::max(16, usableH - 40);  // the title bar
+    if (width <= usableW && height <= roomH) return {float(width), float(height)};
+    const double k = std::min(double(usableW) / width, double(roomH) / height);
+    const double w = std::max(16.0, std::floor(width * k));
+    const double h = std::min(double(roomH), std::max(16.0, std::round(w * height / width)));
+    return {float(w), float(h)};
+}
+
 Size DesktopHost::windowSize(const Options& options, int screenW, int screenH, int usableW, int usableH) {
     if (options.width > 0 && options.height > 0) return {float(options.width), float(options.height)};
     if (options.headless) return {float(kHeadlessWidth), float(kHeadlessHeight)};
@@ -213,7 +240,9 @@ int DesktopHost::run() {
     std::error_code ec;
     fs::create_directories(dataDir_, ec);
     if (ec || !isDirectory(dataDir_)) {
-        say("cannot create the data folder '" + dataDir_ + "': " + (ec ? ec.message() : "not a folder"));
+        std::string why = whatIsInTheWay(dataDir_);
+        if (why.empty()) why = ec ? ec.message() : "not a folder";
+        say("cannot create the data folder '" + dataDir_ + "': " + why);
         return options_.dataDir.empty() ? 1 : 2;
     }
     dataDir_ = fs::absolute(dataDir_).lexically_normal().string();
@@ -279,7 +308,19 @@ int DesktopHost::openDisplay() {
         screenH = mode.h;
     }
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
-    const Size s = windowSize(options_, screenW, screenH, usable.w, usable.h);
+    Size s = windowSize(options_, screenW, screenH, usable.w, usable.h);
+    if (options_.width > 0) {
+        // A window larger than the screen would open partly off it, out of reach.
+        const int roomW = usable.w > 0 ? usable.w : screenW, roomH = usable.h > 0 ? usable.h : screenH;
+        const Size fitted = fitRequested(options_.width, options_.height, roomW, roomH);
+        if (fitted != s) {
+            say("--size " + std::to_string(options_.width) + "x" + std::to_string(options_.height) +
+                " does not fit the screen (" + std::to_string(roomW) + " x " + std::to_string(roomH) +
+                " usable): the window is " + std::to_string(int(fitted.width)) + " x " +
+                std::to_string(int(fitted.height)) + ", the same shape");
+            s = fitted;
+        }
+    }
     width_ = int(s.width);
     height_ = int(s.height);
     window_ = SDL_CreateWindow("Quorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,

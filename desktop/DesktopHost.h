@@ -59,6 +59,9 @@ public:
     // height in the design's 800 : 1280 shape, kept inside usableW × usableH (0 when the
     // usable area is not known) with room for a title bar.
     static Size fitWindow(int screenW, int screenH, int usableW, int usableH);
+    // A --size window kept inside the usable area (usableW × usableH, 0 when not known),
+    // with room for a title bar, scaled down in its own shape when it does not fit.
+    static Size fitRequested(int width, int height, int usableW, int usableH);
     // The window (or, headless, the off-screen picture) size for these options: --size when
     // given, else 450 × 720 headless, else fitWindow for the screen.
     static Size windowSize(const Options& options, int screenW, int screenH, int usableW, int usableH);
