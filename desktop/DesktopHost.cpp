@@ -151,8 +151,9 @@ bool initVideo(std::string& why) {
 }
 
 // Under the leak checker: SDL unloads the display libraries it opened (X11, GL) when its
-// video ends, and what they keep to the end of the process then has no library name, so
-// it cannot be told apart from our own leaks. Pinning every loaded library keeps the names.
+// video ends, and the audio libraries when its audio ends; what they keep to the end of the
+// process then has no library name, so it cannot be told apart from our own leaks. Pinning
+// every loaded library keeps the names (and the libraries' memory mapped for the scan).
 void pinLoadedLibrariesForLeakReport() {
 #if defined(__SANITIZE_ADDRESS__)
     dl_iterate_phdr(
@@ -528,15 +529,14 @@ void DesktopHost::shutdown() {
     TextureCache::getInstance().unbindAllImageAsync();
     TextureCache::getInstance().removeAllTextures();
     TtfFontCache::getInstance().purge();
+    // Pinned before the audio closes too: a sound card's ALSA plug-ins are dropped then.
+    if (sdlVideo_) pinLoadedLibrariesForLeakReport();
     AudioEngine::getInstance().setBackend(nullptr);
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     KeyValueStore::getInstance().close();
-    if (sdlVideo_) {
-        pinLoadedLibrariesForLeakReport();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     sdlVideo_ = false;
     SDL_Quit();
 }

@@ -17,7 +17,10 @@
 //       waited for between frames; headless: one interval per frame, paced in real time
 //       unless --fast
 //   [x] headless: software renderer off screen at the window size, silent audio, no display
-//   [x] script driver (ScriptPlayer), screenshots of the running scene at the window size
+//   [x] a window frame drawn only when what it shows changes (or the window was exposed)
+//   [x] script driver (ScriptPlayer), screenshots: in a window its own frame read back
+//   [x] a --size larger than the screen fitted to it in its shape, with one line
+//   [x] the game's own failing end (Director::end(status, reason)): the reason, the status
 //   [x] layout preview (--preview), widget demo (--demo)
 //   [x] no display: one line naming --headless, exit status 1
 //   [ ] window resizing and high-DPI drawables (the window keeps its size; pixels = points)

@@ -285,8 +285,8 @@ Tools
                           draw one layout document at a timeline frame into a PNG, then quit
   --help                  this text
 
-Exit status: 0 done, 1 could not run (no display, a screenshot not written), 2 bad options
-or a bad script.
+Exit status: 0 done, 1 could not run (no display, a screenshot not written, the game did
+not start), 2 bad options or a bad script.
 )";
 }
 

@@ -12,6 +12,9 @@
 //   [x] clipping: nested clips intersect; each clip is the pixel bounding box of its
 //       transformed rectangle (exact for unrotated clips, which is what scroll views use)
 //   [x] hardware renderer for a window when one is available, else SDL's software renderer
+//       (which one SDL made is asked, not assumed: SDL_RENDER_DRIVER=software gives software)
+//   [x] a window's frame drawn and presented only when its FrameSignature changes
+//       (drawFrameIfChanged); a whole frame read back before it is presented (drawFrame)
 //   [x] off-screen target (software, no display needed) and reading its pixels back
 //   [x] design units (y up, origin bottom left) to pixels (y down) by the content scale:
 //       the director's, unless set
