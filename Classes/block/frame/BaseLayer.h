@@ -1,15 +1,14 @@
-// The base of every pop-up: a layer that darkens everything beneath it (black at alpha 150)
-// and claims and swallows every touch that reaches it, so nothing beneath reacts while it
-// is open. The pop-up's own widgets, drawn above it, still get their touches first.
-// The host screen owns the pop-up as a child; the listener goes with the layer.
+// The base of every pop-up: a layout layer that darkens everything beneath it (black at
+// alpha 150) and claims and swallows every touch that reaches it, so nothing beneath
+// reacts while it is open. The pop-up's own widgets, drawn above it, get their touches
+// first. A pop-up is a short class: its factory, an init that calls BaseLayer::init and
+// loads its layout, and its buttons (see LayoutLayer).
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "Classes/block/frame/LayoutLayer.h"
 
-class BaseLayer : public qv::Layer {
+class BaseLayer : public LayoutLayer {
 public:
     ~BaseLayer() override;
     bool init() override;
-    // A screen that leaves the stage withdraws its pending SDK call-backs.
-    void onExit() override;
 };

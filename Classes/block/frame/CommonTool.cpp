@@ -5,6 +5,7 @@
 #include "engine/platform/Calendar.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Plist.h"
+#include "engine/storage/KeyValueStore.h"
 
 #include <algorithm>
 #include <utility>
@@ -115,6 +116,10 @@ int CommonTool::gradeThreshold(int grade) {
 }
 
 bool CommonTool::getStar(int stars) {
+    // The stars, the grade, its unlocks and the goal progress land in one commit: a grade
+    // written without its unlocks would keep the scenes locked for good, as unlocks follow
+    // only a change of grade.
+    qv::KeyValueStore::Transaction award;
     AchievementSystem* goals = AchievementSystem::getInstance();
     goals->addAchievement(GET_STARS_ACHIEVE, stars);
     goals->addTask(GET_STARS_TASK, stars);

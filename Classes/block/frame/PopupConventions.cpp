@@ -2,12 +2,8 @@
 
 #include <cmath>
 
-#include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/StoredState.h"
-#include "Classes/block/puzzle/GameScene.h"
-#include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/layout/ActionTimeline.h"
 #include "engine/scene/Director.h"
 
 using qv::ui::Widget;
@@ -49,36 +45,4 @@ Widget::ccWidgetTouchCallback guardedButtonHandler(std::function<bool()> closing
             if (!closing && action) action();
         }
     };
-}
-
-namespace {
-void finishClosing(qv::Node* popup, bool* hostClosingFlag) {
-    if (hostClosingFlag) *hostClosingFlag = false;
-    popup->removeFromParent();
-}
-}  // namespace
-
-void closePopupWithTimeline(qv::Node* popup, qv::ActionTimeline* timeline, int fromFrame, int toFrame,
-                            bool* hostClosingFlag) {
-    if (!popup) return;
-    if (!timeline) return closePopupAfter(popup, 0.0f, hostClosingFlag);
-    timeline->setLastFrameCallFunc([popup, timeline, hostClosingFlag] {
-        timeline->clearLastFrameCallFunc();
-        finishClosing(popup, hostClosingFlag);
-    });
-    timeline->play(fromFrame, toFrame, false);
-    if (hostClosingFlag) *hostClosingFlag = true;
-}
-
-void closePopupAfter(qv::Node* popup, float seconds, bool* hostClosingFlag) {
-    if (!popup) return;
-    popup->runAction(qv::Sequence::create(
-        qv::DelayTime::create(seconds),
-        qv::CallFunc::create([popup, hostClosingFlag] { finishClosing(popup, hostClosingFlag); })));
-    if (hostClosingFlag) *hostClosingFlag = true;
-}
-
-bool* gameScreenClosingFlag() {
-    GameScene* g = CommonTool::getInstance()->currGameScene;
-    return g ? &g->popupClosing : nullptr;
 }

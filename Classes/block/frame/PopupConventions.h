@@ -4,6 +4,7 @@
 //    touch ended, nothing on moved or cancelled;
 //  - the guard of the host screens while a pop-up plays its closing animation: the game
 //    screen's guarded buttons do nothing at all, the home screen's still sound but do not act.
+// The closing protocol itself lives in LayoutLayer.
 #pragma once
 
 #include <functional>
@@ -12,7 +13,6 @@
 #include "engine/ui/Widget.h"
 
 namespace qv {
-class ActionTimeline;
 class Node;
 }  // namespace qv
 
@@ -31,24 +31,5 @@ qv::ui::Widget::ccWidgetTouchCallback buttonHandler(std::function<void()> action
 qv::ui::Widget::ccWidgetTouchCallback guardedButtonHandler(std::function<bool()> closingFlag,
                                                            GuardStyle style, std::function<void()> action,
                                                            std::string sound = "button.ogg");
-// A pop-up that closes with an animation; hosts call close() to let it play.
-class ClosablePopup {
-public:
-    virtual ~ClosablePopup() = default;
-    virtual void close() = 0;
-};
-
-// The closing protocol: starts the pop-up's closing animation (a range of its layout's
-// timeline, played once, or a plain wait of `seconds`), sets the host's pop-up closing flag
-// while it plays, and at its end clears the flag and removes the pop-up from its parent.
-// `hostClosingFlag` may be null (no host flag); it belongs to the pop-up's host, which owns
-// the pop-up, so it outlives the animation.
-void closePopupWithTimeline(qv::Node* popup, qv::ActionTimeline* timeline, int fromFrame, int toFrame,
-                            bool* hostClosingFlag);
-void closePopupAfter(qv::Node* popup, float seconds, bool* hostClosingFlag);
-// The flag of the current game screen, or null when there is none: for pop-ups that can
-// open on either host.
-bool* gameScreenClosingFlag();
-
 // Plays a sound effect when "soundOn" is true (no loop, pitch 1, pan 0, gain 1).
 void playEffectIfSoundOn(const std::string& sound);

@@ -2,6 +2,8 @@
 
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/GlobalSchedule.h"
+#include "Classes/block/frame/LayerTags.h"
+#include "Classes/block/frame/LayoutLayer.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
@@ -113,24 +115,24 @@ void GameScene::initUi() {
         }
     }
 
-    auto closing = [this] { return popupClosing; };
+    auto closing = [this] { return isPopupClosing(); };
     if (Button* b = button("Button_7"))
         b->addTouchEventListener(guardedButtonHandler(closing, GuardStyle::Silent, [this] { toggleMenu(); }));
     // These two also do nothing at all while their own pop-up is open.
     if (Button* b = button("Button_7_4"))
-        b->addTouchEventListener(guardedButtonHandler([this] { return popupClosing || getChildByTag(4); },
-                                                      GuardStyle::Silent,
-                                                      [this] {
-                                                          removeLayer();
-                                                          notYet("more games");
-                                                      }));
+        b->addTouchEventListener(guardedButtonHandler(
+            [this] { return isPopupClosing() || getChildByTag(gametag::kMoreGames); }, GuardStyle::Silent,
+            [this] {
+                removeLayer();
+                notYet("more games");
+            }));
     if (Button* b = button("Button_7_5"))
-        b->addTouchEventListener(guardedButtonHandler([this] { return popupClosing || getChildByTag(5); },
-                                                      GuardStyle::Silent,
-                                                      [this] {
-                                                          removeLayer();
-                                                          notYet("settings");
-                                                      }));
+        b->addTouchEventListener(guardedButtonHandler(
+            [this] { return isPopupClosing() || getChildByTag(gametag::kSettings); }, GuardStyle::Silent,
+            [this] {
+                removeLayer();
+                notYet("settings");
+            }));
     if (Button* b = button("Button_7_3"))
         b->addTouchEventListener(
             guardedButtonHandler(closing, GuardStyle::Silent, [this] { leaveForLevelSelection(); }));
@@ -226,7 +228,7 @@ void GameScene::ShowMap() {
         return;
     }
     SpriteFrameCache::getInstance().addSpriteFramesWithFile("GameHex.plist", "GameHex.png");
-    if (Node* old = getChildByTag(kBoardTag)) removeChild(old);
+    if (Node* old = getChildByTag(gametag::kBoard)) removeChild(old);
     board = BlockGame::creatWithLevel(levelNumber, loaded.level->board, loaded.level->tray);
     if (!board) {
         onLevelLoadFailed("xml level " + std::to_string(levelNumber) + ": the board could not be built");
@@ -236,7 +238,7 @@ void GameScene::ShowMap() {
     board->mode = difficulty;
     board->sceneIndex = sceneIndex;
     board->setPosition(0, 0);
-    addChild(board, 1000, kBoardTag);
+    addChild(board, zorder::kBoard, gametag::kBoard);
 }
 
 // A level that cannot be loaded never builds a board. Until the level selection exists
@@ -244,7 +246,7 @@ void GameScene::ShowMap() {
 // with the reason in the log. The change happens on the next frame of this screen, so a
 // screen that fails while it is being built is on stage before it is replaced.
 void GameScene::onLevelLoadFailed(const std::string& error) {
-    if (Node* old = getChildByTag(kBoardTag)) removeChild(old);
+    if (Node* old = getChildByTag(gametag::kBoard)) removeChild(old);
     board = nullptr;
     if (difficulty == Easy && sceneIndex == 0 && levelNumber == 1) {
         logError("cannot load level: " + error + "; it is the first level, quitting");
@@ -301,10 +303,10 @@ void GameScene::toggleMenu() {
 
 void GameScene::removeLayer() {
     // The menu's pop-ups close with their own animation (the closing protocol).
-    for (int tag : {0, 4, 5, 6, 1}) {
+    for (int tag : gametag::kMenuPopups) {
         Node* n = getChildByTag(tag);
         if (!n) continue;
-        if (auto* popup = dynamic_cast<ClosablePopup*>(n))
+        if (auto* popup = dynamic_cast<LayoutLayer*>(n))
             popup->close();
         else
             n->removeFromParent();
@@ -321,11 +323,11 @@ bool GameScene::leaveForLevelSelection() {
 
 void GameScene::onKeyReleased(KeyCode key, Event*) {
     if (key != KeyCode::BACK) return;
-    for (int tag : {0, 1, 4, 5, 6, 7}) {
+    for (int tag : gametag::kBackKeyPopups) {
         if (Node* n = getChildByTag(tag)) {
-            n->removeFromParent();
             // Removed at once, so a closing animation in progress never ends: clear the flag.
-            popupClosing = false;
+            n->removeFromParent();
+            setPopupClosing(false);
             return;
         }
     }

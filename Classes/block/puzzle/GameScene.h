@@ -41,6 +41,7 @@ public:
     void rateLayer();
     void goldLayer();
     void onExit() override;
+    [[nodiscard]] bool isGameScreen() const override { return true; }
     void playVideoCallBack();
     bool hasVideoCallback(int result);
 
@@ -57,7 +58,6 @@ public:
     qv::Node* root = nullptr;    // child: the layout's root
     qv::ActionTimeline* timeline = nullptr;
     bool menuOpen = false;
-    bool popupClosing = false;  // a pop-up of this screen is playing its closing animation
     qv::ui::TextBMFont* coinLabel = nullptr;
     qv::Node* topPanel = nullptr;
     qv::Node* buttonPanel = nullptr;
@@ -67,9 +67,6 @@ public:
     qv::ui::Button* resetButton = nullptr;
     qv::EventListenerKeyboard* keyListener = nullptr;
     int hintPrice = 25;
-
-    // What happens when a level cannot be loaded (the level selection once it exists).
-    static constexpr int kBoardTag = 9888;
 
 private:
     void toggleMenu();

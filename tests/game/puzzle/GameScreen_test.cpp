@@ -4,6 +4,7 @@
 #include "Classes/block/frame/BaseLayer.h"
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/GlobalSchedule.h"
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
@@ -133,7 +134,7 @@ TEST_F(GameScreen, TheMenuFoldsOutItsFourButtonsAndFoldsThemBack) {
 
 TEST_F(GameScreen, GuardedButtonsAreSilentAndIdleWhileAPopupCloses) {
     GameScene* g = open();
-    g->popupClosing = true;
+    g->setPopupClosing(true);
     press(g, "Button_7");
     EXPECT_FALSE(g->menuOpen);
     EXPECT_EQ(h.audio().countEffects("button.ogg"), 0);
@@ -167,10 +168,15 @@ TEST_F(GameScreen, WithoutALevelSelectionTheBackKeyKeepsThePlayerOnTheLevel) {
 }
 
 // A pop-up of the menu that closes with a half-second animation.
-class TestPopup : public BaseLayer, public ClosablePopup {
+class TestPopup : public BaseLayer {
 public:
     static TestPopup* create() { return qv::createAndInit<TestPopup>(); }
-    void close() override { closePopupAfter(this, 0.5f, gameScreenClosingFlag()); }
+    bool init() override {
+        if (!BaseLayer::init()) return false;
+        setCloseDelay(0.5f);
+        setClosingFlag(ClosingFlag::GameScreenOnly);
+        return true;
+    }
 };
 
 TEST_F(GameScreen, ClosingTheMenuClosesItsPopupWithTheClosingProtocol) {
@@ -179,7 +185,7 @@ TEST_F(GameScreen, ClosingTheMenuClosesItsPopupWithTheClosingProtocol) {
     g->addChild(TestPopup::create(), 2000, 6);  // the video-coin pop-up's place
     h.advance(1.0);
     press(g, "Button_7");  // closes the menu, and with it the pop-up
-    EXPECT_TRUE(g->popupClosing);
+    EXPECT_TRUE(g->isPopupClosing());
     ASSERT_NE(g->getChildByTag(6), nullptr);
     // While it closes the guarded menu button neither sounds nor acts.
     int sounds = h.audio().countEffects("button.ogg");
@@ -187,7 +193,7 @@ TEST_F(GameScreen, ClosingTheMenuClosesItsPopupWithTheClosingProtocol) {
     EXPECT_EQ(h.audio().countEffects("button.ogg"), sounds);
     EXPECT_FALSE(g->menuOpen);
     h.advance(0.5);
-    EXPECT_FALSE(g->popupClosing);
+    EXPECT_FALSE(g->isPopupClosing());
     EXPECT_EQ(g->getChildByTag(6), nullptr);
     press(g, "Button_7");
     EXPECT_TRUE(g->menuOpen);
@@ -206,11 +212,11 @@ TEST_F(GameScreen, TheBackKeyRemovesOnePopupAtATimeAndClearsTheClosingFlag) {
     GameScene* g = open();
     g->addChild(qv::Node::create(), 2000, 5);   // a pop-up of the menu (settings)
     g->addChild(qv::Node::create(), 10000, 7);  // the task screen
-    g->popupClosing = true;
+    g->setPopupClosing(true);
     h.key(qv::KeyCode::BACK);
     EXPECT_EQ(g->getChildByTag(5), nullptr);
     EXPECT_NE(g->getChildByTag(7), nullptr);
-    EXPECT_FALSE(g->popupClosing);
+    EXPECT_FALSE(g->isPopupClosing());
     h.key(qv::KeyCode::BACK);
     EXPECT_EQ(g->getChildByTag(7), nullptr);
     EXPECT_EQ(h.gameScene(), g);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "Classes/block/frame/AppDelegate.h"
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "Classes/block/puzzle/LevelLoader.h"
 #include "engine/platform/FileUtils.h"
@@ -102,7 +103,7 @@ TEST_F(BrokenLevels, TheGameScreenBuildsNoBoardAndGoesBackToTheFirstLevel) {
     auto* bad = dynamic_cast<GameScene*>(scene->getChildren().at(0));
     ASSERT_NE(bad, nullptr);
     EXPECT_EQ(bad->board, nullptr);
-    EXPECT_EQ(bad->getChildByTag(GameScene::kBoardTag), nullptr);
+    EXPECT_EQ(bad->getChildByTag(gametag::kBoard), nullptr);
     EXPECT_TRUE(h.logged("cannot load level: xml/Easy/level1_all.xml: level 7"));
     qv::Director::getInstance()->runWithScene(scene);
     h.frames(2);

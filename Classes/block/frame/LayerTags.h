@@ -1,0 +1,56 @@
+// Where every layer of the two host screens goes: z-orders and tags in one place, so a
+// screen never guesses another screen's numbers. The home screen adds its layers under
+// their `Layer_Type`; the game screen has its own small set of tags.
+#pragma once
+
+namespace zorder {
+inline constexpr int kFrame = 20;           // the screen frame layout under both screens
+inline constexpr int kSelection = 100;      // mode, scene and level selection, unlock pop-up
+inline constexpr int kFreeHint = 200;       // the game screen's video hint button
+inline constexpr int kBoard = 1000;         // the board of the current level
+inline constexpr int kMenuPopup = 2000;     // pop-ups opened from the game screen's menu
+inline constexpr int kResetButton = 2000;   // the game screen's reset button
+inline constexpr int kGameLayout = 3000;    // the game screen's controls
+inline constexpr int kTouchBlocker = 9999;  // swallows touches during completion and skip
+inline constexpr int kPopup = 10000;        // every other pop-up, on either screen
+inline constexpr int kTransition = 100000;  // the picture that uncovers a new screen
+}  // namespace zorder
+
+// The layers of the home screen; each value is also the tag it is added under.
+enum Layer_Type {
+    LAYER_DIFFICULTY = 0,     // mode selection
+    LAYER_SCENES = 1,         // scene selection of one mode
+    LAYER_GRADE = 2,          // grade pop-up
+    LAYER_DAILY = 4,          // daily check-in
+    LAYER_UNLOCK = 5,         // unlock pop-up
+    LAYER_LEVELS = 6,         // level selection of one scene
+    LAYER_MORE_GAMES = 7,     // more games
+    LAYER_FB_LOGIN = 8,       // Facebook login
+    LAYER_FB_SHARE = 9,       // Facebook share
+    LAYER_ACHIEVEMENTS = 10,  // task screen on its achievements tab
+    LAYER_DRAW = 11,          // lucky draw
+    LAYER_SETTINGS = 12,      // settings
+};
+
+// The home screen's back key removes the first of these it finds (no closing animation).
+inline constexpr int kHomeBackKeyOrder[] = {1, 2, 4, 5, 6, 7, 8, 9, 11, 10, 12};
+
+// Children of the game screen, by tag.
+namespace gametag {
+inline constexpr int kFacebookLogin = 0;  // menu pop-ups (z-order kMenuPopup) ...
+inline constexpr int kFacebookShare = 1;
+inline constexpr int kMoreGames = 4;
+inline constexpr int kSettings = 5;
+inline constexpr int kVideoCoins = 6;
+inline constexpr int kWin = 2;  // ... and the pop-ups at kPopup
+inline constexpr int kSceneComplete = 3;
+inline constexpr int kTasks = 7;
+inline constexpr int kBoard = 9888;
+
+// Closing the menu closes its pop-ups, with their animations, in this order.
+inline constexpr int kMenuPopups[] = {kFacebookLogin, kMoreGames, kSettings, kVideoCoins, kFacebookShare};
+// The back key removes the first of these at once. The victory, scene-completion and
+// rating pop-ups are not among them: with one of those open, the back key leaves the level.
+inline constexpr int kBackKeyPopups[] = {kFacebookLogin, kFacebookShare, kMoreGames,
+                                         kSettings,      kVideoCoins,    kTasks};
+}  // namespace gametag
