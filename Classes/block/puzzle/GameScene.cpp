@@ -240,7 +240,6 @@ void GameScene::ShowMap() {
     BlockGame::m_level = levelNumber;
     board->mode = difficulty;
     board->sceneIndex = sceneIndex;
-    board->setPosition(0, 0);
     addChild(board, zorder::kBoard, gametag::kBoard);
 }
 

@@ -59,17 +59,17 @@ TEST_F(Dragging, APieceDroppedOnFittingCellsCoversThemOneSoundPerCell) {
     dragPieceTo(1, cellCentre(0, 0), false);
     // The preview: the piece's colour at opacity 100 on the cells it would cover.
     for (int c = 0; c < 3; ++c) {
-        EXPECT_TRUE(f.cell(0, c)->selected) << c;
+        EXPECT_TRUE(f.selected(0, c)) << c;
         EXPECT_TRUE(f.cell(0, c)->overlaySprite->isVisible());
         EXPECT_EQ(f.cell(0, c)->overlaySprite->getOpacity(), 100);
     }
-    EXPECT_FALSE(f.cell(0, 3)->selected);
+    EXPECT_FALSE(f.selected(0, 3));
     h.up(f.fingerForAnchorOn(1, cellCentre(0, 0)));
     h.frames(1);
     EXPECT_EQ(h.audio().countEffects("audio_shape_complete1.ogg"), 3);
     for (int c = 0; c < 3; ++c) {
-        EXPECT_TRUE(f.cell(0, c)->filled);
-        EXPECT_EQ(f.cell(0, c)->fillColor, 1);
+        EXPECT_TRUE(f.at(0, c).filled);
+        EXPECT_EQ(f.at(0, c).fillColor, 1);
         EXPECT_EQ(f.cell(0, c)->overlaySprite->getOpacity(), 255);
     }
     EXPECT_FALSE(f.piece(1)->isVisible());
@@ -92,9 +92,9 @@ TEST_F(Dragging, OnlyCellsStrictlyCloserThanEightyUnitsAreCandidates) {
         hh.up(finger);
         hh.frames(1);
         if (d < 80) {
-            EXPECT_TRUE(ff.cell(0, 0)->filled) << d;
+            EXPECT_TRUE(ff.at(0, 0).filled) << d;
         } else {
-            EXPECT_FALSE(ff.cell(0, 0)->filled) << d;
+            EXPECT_FALSE(ff.at(0, 0).filled) << d;
             EXPECT_TRUE(ff.game->returning) << d;
             hh.advance(0.2);
             EXPECT_EQ(ff.piece(1)->getPosition(), ff.piece(1)->home);
@@ -108,8 +108,8 @@ TEST_F(Dragging, EqualDistancesGoToTheSmallerRowThenColumn) {
     Vec2 mid = (cellCentre(0, 1) + cellCentre(0, 3)) / 2;
     ASSERT_LT(mid.distance(cellCentre(0, 1)), 80);
     dragPieceTo(1, mid);
-    EXPECT_TRUE(f.cell(0, 1)->filled);
-    EXPECT_FALSE(f.cell(0, 3)->filled);
+    EXPECT_TRUE(f.at(0, 1).filled);
+    EXPECT_FALSE(f.at(0, 3).filled);
 }
 
 struct FootprintCase {
@@ -130,8 +130,8 @@ TEST_P(Footprints, ANearestCellWhoseFootprintDoesNotFitGivesWayToTheNextOne) {
     if (c.landRow < 0) {
         EXPECT_TRUE(f.game->returning) << c.name;
     } else {
-        EXPECT_TRUE(f.cell(c.landRow, c.landCol)->filled) << c.name;
-        EXPECT_EQ(f.cell(c.landRow, c.landCol)->fillColor, 1) << c.name;
+        EXPECT_TRUE(f.at(c.landRow, c.landCol).filled) << c.name;
+        EXPECT_EQ(f.at(c.landRow, c.landCol).fillColor, 1) << c.name;
     }
 }
 
@@ -156,18 +156,18 @@ TEST_F(Dragging, TouchingAPlacedPieceLiftsAllItsCellsAndItsOldTrayPlaceIsEmpty) 
     f.build(element({"bbc"}, 2), element({"bbac"}, 2));
     Vec2 trayPlace = f.onPieceCell(1);
     dragPieceTo(1, cellCentre(0, 0));
-    ASSERT_TRUE(f.cell(0, 1)->filled);
+    ASSERT_TRUE(f.at(0, 1).filled);
     // The old tray area no longer holds the piece.
     h.tap(trayPlace);
-    EXPECT_TRUE(f.cell(0, 0)->filled);
+    EXPECT_TRUE(f.at(0, 0).filled);
     EXPECT_EQ(f.game->currentBox, nullptr);
     // A touch on one of its board cells lifts it.
     h.down(f.onCell(0, 1));
     h.frames(1);
-    EXPECT_FALSE(f.cell(0, 0)->filled);
-    EXPECT_FALSE(f.cell(0, 1)->filled);
+    EXPECT_FALSE(f.at(0, 0).filled);
+    EXPECT_FALSE(f.at(0, 1).filled);
     EXPECT_FALSE(f.cell(0, 0)->overlaySprite->isVisible());
-    EXPECT_EQ(f.cell(0, 0)->fillColor, 1);  // kept until a reset
+    EXPECT_EQ(f.at(0, 0).fillColor, 1);  // kept until a reset
     ASSERT_EQ(f.game->currentBox, f.piece(1));
     EXPECT_TRUE(f.piece(1)->isVisible());
     EXPECT_EQ(f.piece(1)->getScale(), 2.0f);

@@ -36,7 +36,8 @@ protected:
     void press(GameScene* g, const char* name) { h.tap(h.centreOf(button(g, name))); }
     int revealedColours(GameScene* g) {
         int n = 0;
-        for (bool b : g->board->colorHinted) n += b;
+        for (size_t j = 0; j < g->board->state().mapColors().size(); ++j)
+            n += g->board->state().colorHinted(int(j));
         return n;
     }
 
@@ -64,7 +65,7 @@ TEST_F(GameScreen, SkipNeedsFiftyCoinsAndThenSolvesTheLevel) {
     press(g, "Button_7_0");
     EXPECT_EQ(state::Coin.get(), 0);
     EXPECT_TRUE(g->touchBlocker->isVisible());
-    h.advance(0.2 + g->board->colorCount * 1.0 + 0.1);
+    h.advance(0.2 + g->board->state().colorCount() * 1.0 + 0.1);
     EXPECT_FALSE(g->board->touchBar->isVisible());  // completed
     EXPECT_FALSE(g->buttonPanel->isVisible());
 }
@@ -73,12 +74,12 @@ TEST_F(GameScreen, APaidHintCostsTwentyFiveRevealsInColourListOrderAndIsFreeWhen
     GameScene* g = open(200);
     EXPECT_EQ(g->hintPrice, 25);
     int colours = 0;
-    for (int c : g->board->mapColors) colours += c != 0;
+    for (int c : g->board->state().mapColors()) colours += c != 0;
     for (int i = 1; i <= colours; ++i) {
         press(g, "Button_7_1");
         EXPECT_EQ(state::Coin.get(), 200 - 25 * i);
         EXPECT_EQ(revealedColours(g), i);
-        EXPECT_TRUE(g->board->colorHinted[i - 1]) << "hints follow the board's colour list";
+        EXPECT_TRUE(g->board->state().colorHinted(i - 1)) << "hints follow the board's colour list";
     }
     press(g, "Button_7_1");  // nothing left to reveal
     EXPECT_EQ(state::Coin.get(), 200 - 25 * colours);
@@ -147,7 +148,7 @@ TEST_F(GameScreen, ResetEmptiesTheBoard) {
     GameScene* g = open();
     g->board->nextLevelAction();
     h.advance(1.0);  // the first piece has landed
-    ASSERT_GT(g->board->colorCount, 0);
+    ASSERT_GT(g->board->state().colorCount(), 0);
     // Touches are blocked while the level solves itself; once a new level starts, reset works.
     g->ShowMap();
     h.frames(1);
