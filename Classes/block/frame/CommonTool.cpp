@@ -5,6 +5,7 @@
 #include "engine/platform/Calendar.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Plist.h"
+#include "engine/storage/KeyValueStore.h"
 
 #include <algorithm>
 #include <utility>
@@ -114,7 +115,32 @@ int CommonTool::gradeThreshold(int grade) {
     return kThresholds[grade];
 }
 
+// Grade 0 gathers its first 10 stars from 0; grade g from T[g - 1] towards T[g]. Grades 44
+// and 45 share the last step, T[43] = 1640 to T[44] = 1690: at 45 there is no next grade,
+// so once the stars pass 1690 the step stays full (its size over its size) and no further
+// grade reward is paid (the screens pay one only when a step fills, see WinLayer). A store
+// whose stars lie below the grade's base (edited by hand) shows an empty step, not a
+// negative count.
+CommonTool::GradeStep CommonTool::gradeStep(int stars, int grade) {
+    const int g = std::clamp(grade, 0, kMaxGrade - 1);
+    GradeStep step;
+    const int base = g == 0 ? 0 : kThresholds[g - 1];
+    step.size = g == 0 ? 10 : kThresholds[g] - kThresholds[g - 1];
+    step.top = g == kMaxGrade - 1;
+    step.done = std::max(0, stars - base);
+    if (step.top) step.done = std::min(step.done, step.size);
+    return step;
+}
+
+CommonTool::GradeStep CommonTool::storedGradeStep() {
+    return gradeStep(state::Star_Number.get(), state::User_Grade.get());
+}
+
 bool CommonTool::getStar(int stars) {
+    // The stars, the grade, its unlocks and the goal progress land in one commit: a grade
+    // written without its unlocks would keep the scenes locked for good, as unlocks follow
+    // only a change of grade.
+    qv::KeyValueStore::Transaction award;
     if (goals_) goals_->starsEarned(stars);
     int total = state::Star_Number.add(stars);
     // A stored grade outside 0..45 (a broken store) is read as the nearest valid one.

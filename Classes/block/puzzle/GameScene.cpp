@@ -252,7 +252,7 @@ void GameScene::onLevelLoadFailed(const std::string& error) {
     board = nullptr;
     if (difficulty == Easy && sceneIndex == 0 && levelNumber == 1) {
         logError("cannot load level: " + error + "; it is the first level, quitting");
-        Director::getInstance()->end();
+        Director::getInstance()->end(1, "the game did not start: cannot load the first level: " + error);
         return;
     }
     logError("cannot load level: " + error);

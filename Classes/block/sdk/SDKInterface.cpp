@@ -1,6 +1,7 @@
 #include "Classes/block/sdk/SDKInterface.h"
 
 #include "Classes/block/sdk/JniSdkBackend.h"
+#include "engine/base/Log.h"
 
 namespace {
 struct Current {
@@ -94,7 +95,10 @@ void SDKInterface::useMode(SdkMode mode) {
         case SdkMode::Jni:
             setBackend(std::make_unique<JniSdkBackend>(), mode);
             break;
-        case SdkMode::Simulated:  // made by its host: setBackend(SimulatedSdk, Simulated)
+        case SdkMode::Simulated:
+            // The simulated SDK is the desktop program's; it installs it with setBackend.
+            qv::logError("SDK: the simulated SDK is not part of the game; no SDK is used");
+            setBackend(std::make_unique<SdkBackend>(), SdkMode::None);
             break;
     }
 }
