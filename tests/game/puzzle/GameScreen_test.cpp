@@ -119,7 +119,7 @@ TEST_F(GameScreen, TheMenuFoldsOutItsFourButtonsAndFoldsThemBack) {
     const char* folded[] = {"Button_7_2", "Button_7_3", "Button_7_4", "Button_7_5"};
     for (const char* n : folded) EXPECT_FALSE(button(g, n)->isVisible()) << n;
     press(g, "Button_7");
-    EXPECT_TRUE(g->menuOpen);
+    EXPECT_TRUE(g->menu().isOpen());
     for (const char* n : folded) EXPECT_TRUE(button(g, n)->isVisible()) << n;
     EXPECT_FALSE(button(g, "Button_7_0")->isVisible());
     EXPECT_FALSE(button(g, "Button_7_1")->isVisible());
@@ -127,7 +127,7 @@ TEST_F(GameScreen, TheMenuFoldsOutItsFourButtonsAndFoldsThemBack) {
     EXPECT_TRUE(h.logged("video coins"));
     h.advance(1.0);
     press(g, "Button_7");
-    EXPECT_FALSE(g->menuOpen);
+    EXPECT_FALSE(g->menu().isOpen());
     for (const char* n : folded) EXPECT_FALSE(button(g, n)->isVisible()) << n;
     EXPECT_TRUE(button(g, "Button_7_0")->isVisible());
     EXPECT_EQ(h.audio().countEffects("button.ogg"), 2);
@@ -137,7 +137,7 @@ TEST_F(GameScreen, GuardedButtonsAreSilentAndIdleWhileAPopupCloses) {
     GameScene* g = open();
     g->setPopupClosing(true);
     press(g, "Button_7");
-    EXPECT_FALSE(g->menuOpen);
+    EXPECT_FALSE(g->menu().isOpen());
     EXPECT_EQ(h.audio().countEffects("button.ogg"), 0);
     // The reset button is not guarded.
     h.tap(h.centreOf(g->resetButton));
@@ -192,12 +192,12 @@ TEST_F(GameScreen, ClosingTheMenuClosesItsPopupWithTheClosingProtocol) {
     int sounds = h.audio().countEffects("button.ogg");
     press(g, "Button_7");
     EXPECT_EQ(h.audio().countEffects("button.ogg"), sounds);
-    EXPECT_FALSE(g->menuOpen);
+    EXPECT_FALSE(g->menu().isOpen());
     h.advance(0.5);
     EXPECT_FALSE(g->isPopupClosing());
     EXPECT_EQ(g->getChildByTag(6), nullptr);
     press(g, "Button_7");
-    EXPECT_TRUE(g->menuOpen);
+    EXPECT_TRUE(g->menu().isOpen());
 }
 
 TEST_F(GameScreen, APopupSwallowsTouchesMeantForTheScreenBeneath) {
