@@ -109,6 +109,7 @@ void BlockGame::initMap(int) {
     listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchesBegan(t, e); };
     listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchesMoved(t, e); };
     listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchesEnded(t, e); };
+    listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchesCancelled(t, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
 
     autoVec();
@@ -206,8 +207,9 @@ void BlockGame::removeDragShadows(BlockBox* box) {
     for (int n = 0; n < 50; ++n) box->removeChildByTag(kShadowTagBase + n);
 }
 
-void BlockGame::liftPiece(BlockBox* box, Vec2 t) {
+void BlockGame::liftPiece(BlockBox* box, Vec2 t, int touchId) {
     currentBox = box;
+    dragTouch_ = touchId;
     box->setVisible(true);
     box->setScale(kDragScale);
     box->setLocalZOrder(kDragZ);
@@ -215,13 +217,27 @@ void BlockGame::liftPiece(BlockBox* box, Vec2 t) {
     addDragShadows(box);
 }
 
+void BlockGame::abandonDrag() {
+    for (const rules::GridPos& p : board_.preview()) {
+        BlockCell* b = cellAt(p);
+        if (b && !board_.cell(p)->filled) b->hideAlphaSprite();
+    }
+    board_.clearPreview();
+    if (BlockBox* box = currentBox) {
+        removeDragShadows(box);
+        box->setScale(1.0f);
+        box->setPosition(box->home);
+        box->setLocalZOrder(kRestZ);
+    }
+    currentBox = nullptr;
+    dragTouch_ = -1;
+}
+
 bool BlockGame::onTouchesBegan(Touch* touch, Event*) {
     playEffect("audio_shape_Choice.ogg");
     if (!touchEnabled || returning) return false;
-    if (currentBox) {
-        currentBox->setScale(1.0f);
-        currentBox = nullptr;
-    }
+    // A drag still under way (a second finger) ends here: nothing of it survives.
+    abandonDrag();
     const Vec2 t = toTouchBar(touch);
 
     // A placed piece is lifted by touching any of its cells.
@@ -231,19 +247,19 @@ bool BlockGame::onTouchesBegan(Touch* touch, Event*) {
         forEachCell([&](BlockCell* b) {
             if (board_.cell(posOf(b))->fillColor == fill) b->hideAlphaSprite();
         });
-        if (BlockBox* box = pieceNode(fill)) liftPiece(box, t);
+        if (BlockBox* box = pieceNode(fill)) liftPiece(box, t, touch->getId());
         return true;
     }
 
     // A piece in the tray.
     if (int colour = board_.trayPieceAt(t)) {
-        if (BlockBox* box = pieceNode(colour)) liftPiece(box, t);
+        if (BlockBox* box = pieceNode(colour)) liftPiece(box, t, touch->getId());
     }
     return true;
 }
 
 void BlockGame::onTouchesMoved(Touch* touch, Event*) {
-    if (!touchEnabled || returning || !currentBox) return;
+    if (!touchEnabled || returning || !currentBox || touch->getId() != dragTouch_) return;
     currentBox->setPosition(toTouchBar(touch) + kDragLift);
     board_.clearPreview();
     MoveBox* anchor = MoveBoxArr[currentBox->color][0];
@@ -265,9 +281,10 @@ void BlockGame::showPreview() {
     });
 }
 
-void BlockGame::onTouchesEnded(Touch*, Event*) {
-    if (!touchEnabled || !currentBox) return;
+void BlockGame::onTouchesEnded(Touch* touch, Event*) {
+    if (!touchEnabled || !currentBox || touch->getId() != dragTouch_) return;
     BlockBox* box = currentBox;
+    dragTouch_ = -1;
     removeDragShadows(box);
     if (board_.canPlace()) {
         const std::string frame = qv::format("HexColor%d.png", box->color);
@@ -298,6 +315,10 @@ void BlockGame::onTouchesEnded(Touch*, Event*) {
     currentBox = nullptr;
 }
 
+void BlockGame::onTouchesCancelled(Touch* touch, Event*) {
+    if (currentBox && touch->getId() == dragTouch_) abandonDrag();
+}
+
 // ------------------------------------------------------------------ completion, retry, skip
 
 void BlockGame::winAction() {
@@ -325,6 +346,7 @@ void BlockGame::winAction() {
 
 void BlockGame::reTry() {
     if (returning) return;
+    abandonDrag();
     board_.reset();
     forEachCell([](BlockCell* b) {
         if (!b->isFixed()) b->showAlphaWithName("Hexagonal.png");

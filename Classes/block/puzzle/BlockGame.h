@@ -52,6 +52,8 @@ public:
     bool onTouchesBegan(qv::Touch* touch, qv::Event* event);
     void onTouchesMoved(qv::Touch* touch, qv::Event* event);
     void onTouchesEnded(qv::Touch* touch, qv::Event* event);
+    // A cancelled drag sends its piece home at once and clears the drop target.
+    void onTouchesCancelled(qv::Touch* touch, qv::Event* event);
     static float getdistanceWithPosition(qv::Vec2 a, qv::Vec2 b);
 
     void winAction();
@@ -84,13 +86,17 @@ public:
 private:
     void addDragShadows(BlockBox* box);
     void removeDragShadows(BlockBox* box);
-    void liftPiece(BlockBox* box, qv::Vec2 t);
+    void liftPiece(BlockBox* box, qv::Vec2 t, int touchId);
+    // Ends a drag that did not end by its own release (a second finger, a cancel, a reset):
+    // the piece goes home at once, the drop target is cleared and its cells look empty.
+    void abandonDrag();
     void showPreview();
     void fillSolutionCells(int colour);
     void playEffect(const char* name) const;
     qv::Vec2 toTouchBar(qv::Touch* touch) const;
 
     rules::Board board_;
+    int dragTouch_ = -1;                                 // the touch that drags currentBox
     qv::Size area_;                                      // the play area's size (rules::playArea)
     const rules::LevelElement* boardElement_ = nullptr;  // only while building
     const rules::LevelElement* trayElement_ = nullptr;

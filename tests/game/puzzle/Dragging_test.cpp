@@ -173,18 +173,91 @@ TEST_F(Dragging, TouchingAPlacedPieceLiftsAllItsCellsAndItsOldTrayPlaceIsEmpty) 
     EXPECT_EQ(f.piece(1)->getScale(), 2.0f);
 }
 
-TEST_F(Dragging, ASecondFingerDropsTheFirstPieceWhereItIsAndMayPickAnother) {
+// A drag that does not end by its own release leaves nothing behind: the piece is home at
+// rest without its shadows, no cell stays previewed, and the next piece lands where it is
+// dropped, not on the old preview's cells.
+struct Interruption {
+    const char* name;
+    int kind;  // 0 a second finger, 1 a cancel, 2 a reset
+};
+
+class Interrupted : public Dragging, public ::testing::WithParamInterface<Interruption> {};
+
+TEST_P(Interrupted, ADragWithAPreviewLeavesNoStaleDropTarget) {
+    // A three-cell piece and a one-cell piece; the three-cell piece previewed on row 0.
+    f.build(element({"bbbc", "aaac"}, 2), element({"bbbac"}, 2));
+    Vec2 start = f.onPieceCell(1);
+    h.down(start, 1);
+    h.frames(1);
+    Vec2 finger = f.fingerForAnchorOn(1, cellCentre(0, 0));
+    h.move(finger, 1);
+    h.frames(1);
+    ASSERT_TRUE(f.game->state().canPlace());
+    ASSERT_TRUE(f.cell(0, 1)->overlaySprite->isVisible());
+    switch (GetParam().kind) {
+        case 0:
+            h.down(f.onCell(1, 3), 2);  // empty space: picks nothing
+            h.frames(1);
+            break;
+        case 1:
+            h.cancel(finger, 1);
+            h.frames(1);
+            break;
+        case 2:
+            f.game->reTry();
+            h.advance(0.25);
+            break;
+    }
+    EXPECT_FALSE(f.game->state().canPlace()) << GetParam().name;
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_FALSE(f.selected(0, c)) << GetParam().name;
+        EXPECT_FALSE(f.at(0, c).filled) << GetParam().name;
+    }
+    if (GetParam().kind != 2) {  // a reset shows its own look on every empty cell
+        EXPECT_FALSE(f.cell(0, 1)->overlaySprite->isVisible()) << GetParam().name;
+    }
+    EXPECT_EQ(f.game->currentBox, nullptr) << GetParam().name;
+    BlockBox* first = f.piece(1);
+    EXPECT_EQ(first->getScale(), 1.0f) << GetParam().name;
+    EXPECT_EQ(first->getPosition(), first->home) << GetParam().name;
+    EXPECT_EQ(first->getLocalZOrder(), 10) << GetParam().name;
+    EXPECT_EQ(first->getChildByTag(18000), nullptr) << GetParam().name;  // no drag shadows
+    // The first finger's later moves and release do nothing.
+    h.move(finger + Vec2(5, 0), 1);
+    h.up(finger, 1);
+    h.frames(1);
+    EXPECT_EQ(f.filledCount(), 0) << GetParam().name;
+    // A tap on the one-cell piece only lifts it and sends it home: nothing is placed.
+    if (GetParam().kind == 0) h.up(f.onCell(1, 3), 2);
+    h.tap(f.onPieceCell(2), 3);
+    EXPECT_EQ(f.filledCount(), 0) << GetParam().name;
+    h.advance(0.25);
+    // And it lands where it is dropped.
+    dragPieceTo(2, cellCentre(1, 3));
+    EXPECT_EQ(f.filledCount(), 1) << GetParam().name;
+    EXPECT_EQ(f.at(1, 3).fillColor, 2) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, Interrupted,
+                         ::testing::Values(Interruption{"second_finger", 0}, Interruption{"cancel", 1},
+                                           Interruption{"reset", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Dragging, ASecondFingerSendsTheFirstPieceHomeAndMayPickAnother) {
     f.build(element({"bbcc"}, 2), element({"bbacc"}, 2));
     h.down(f.onPieceCell(1), 1);
     h.frames(1);
     h.move(f.onPieceCell(1) + Vec2(0, 100), 1);
     h.frames(1);
-    Vec2 where = f.piece(1)->getPosition();
     h.down(f.onPieceCell(2), 2);
     h.frames(1);
     EXPECT_EQ(f.piece(1)->getScale(), 1.0f);
-    EXPECT_EQ(f.piece(1)->getPosition(), where);  // not sent home
+    EXPECT_EQ(f.piece(1)->getPosition(), f.piece(1)->home);
     EXPECT_EQ(f.game->currentBox, f.piece(2));
+    // The drag is the second finger's: the first one's moves do not carry the piece.
+    Vec2 before = f.piece(2)->getPosition();
+    h.move(f.onPieceCell(1) + Vec2(0, 200), 1);
+    EXPECT_EQ(f.piece(2)->getPosition(), before);
 }
 
 TEST_F(Dragging, WithSoundOffNothingIsPlayed) {
