@@ -80,19 +80,19 @@ TEST(PopupDecision, WithTheRatingTimerAt600TheRatingPopupOpensAndTheTimerResets)
 TEST_F(Completion, ResetSendsEveryPieceHomeAndShowsEmptyCellsInTheResetLook) {
     f.build(element({"bbc"}, 2), element({"bbac"}, 2));
     place(1, 0, 0);
-    ASSERT_TRUE(f.cell(0, 0)->filled);
+    ASSERT_TRUE(f.at(0, 0).filled);
     f.game->reTry();
     EXPECT_TRUE(f.game->returning);
     for (int c = 0; c < 3; ++c) {
-        EXPECT_FALSE(f.cell(0, c)->filled);
-        EXPECT_EQ(f.cell(0, c)->fillColor, 0);
+        EXPECT_FALSE(f.at(0, c).filled);
+        EXPECT_EQ(f.at(0, c).fillColor, 0);
         EXPECT_TRUE(f.cell(0, c)->overlaySprite->isVisible());
         EXPECT_EQ(f.cell(0, c)->overlaySprite->getOpacity(), 100);
     }
-    // A second reset while pieces fly does nothing.
-    f.cell(0, 2)->fillColor = 7;
+    // A second reset while pieces fly does nothing: the cell keeps the look it has.
+    f.cell(0, 2)->hideAlphaSprite();
     f.game->reTry();
-    EXPECT_EQ(f.cell(0, 2)->fillColor, 7);
+    EXPECT_FALSE(f.cell(0, 2)->overlaySprite->isVisible());
     h.advance(0.2);
     EXPECT_FALSE(f.game->returning);
     EXPECT_TRUE(f.piece(1)->isVisible());
@@ -130,7 +130,7 @@ TEST_F(Completion, SkipFliesOnePieceASecondThenCompletes) {
     h.advance(4.2 - t + 0.025);
     EXPECT_FALSE(f.game->touchBar->isVisible());
     // Each cell took its own solution colour.
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(f.cell(0, c)->fillColor, c + 1);
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(f.at(0, c).fillColor, c + 1);
 }
 
 }  // namespace
