@@ -7,6 +7,8 @@
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/goals/GetGoldLayer.h"
+#include "Classes/block/navigation/WinLayer.h"
 #include "Classes/block/puzzle/LevelLoader.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
@@ -339,13 +341,16 @@ void GameScene::onKeyReleased(KeyCode key, Event*) {
 }
 
 void GameScene::winLayer() {
-    notYet("victory");
+    if (WinLayer* win = WinLayer::create()) addChild(win, zorder::kPopup, gametag::kWin);
 }
+// The rating pop-up comes with the settings screens; until then the victory screen opens
+// in its place, so a win is always recorded.
 void GameScene::rateLayer() {
     notYet("rating");
+    winLayer();
 }
 void GameScene::goldLayer() {
-    notYet("scene completion");
+    if (GetGoldLayer* gold = GetGoldLayer::create()) addChild(gold, zorder::kPopup, gametag::kSceneComplete);
 }
 
 void GameScene::onExit() {

@@ -1,0 +1,20 @@
+// The scene completion pop-up: shown on the game screen (tag 3) instead of the victory
+// screen the first time a scene's last level is won. It does the victory screen's
+// bookkeeping for that level (progress, stars, grade; not the level task), pays 10 flying
+// coins when the grade rises, shows the grade, and its one button leaves for the scene
+// selection of the mode. It never closes on its own: it goes with the game screen.
+#pragma once
+
+#include "Classes/block/frame/BaseLayer.h"
+
+class GetGoldLayer : public BaseLayer {
+public:
+    static GetGoldLayer* create();
+    bool init() override;
+    void initUi();
+
+    static constexpr float kRewardDelay = 1.0f;
+
+private:
+    void onNext();
+};
