@@ -155,6 +155,7 @@ void WinLayer::initUi() {
         stepProgress_ = win_.before.done;
         stepSize_ = win_.before.size;
         topStep_ = win_.before.top;
+        rewardOwed_ = topStep_ ? win_.gradeRose : stepProgress_ + starsToCount_ >= stepSize_;
     }
     refreshTask();
     NotificationCenter::getInstance()->addObserver(
@@ -225,6 +226,7 @@ void WinLayer::starJump(float) {
 }
 
 void WinLayer::gradeReward() {
+    rewardOwed_ = false;
     const Size v = Director::getInstance()->getVisibleSize();
     Vec2 start = gradeArea_ ? gradeArea_->getPosition() : Vec2(400, 640);
     start += Vec2(0, (v.height - 1280) / 2);
@@ -331,7 +333,13 @@ void WinLayer::close() {
     BaseLayer::close();
 }
 
+// Moving on (the next button, a replaced screen) before the grade reward's coins set off
+// does not lose them: they are paid then, once. Coins already flying pay themselves.
 void WinLayer::onExit() {
+    if (rewardOwed_) {
+        rewardOwed_ = false;
+        state::Coin.add(10);
+    }
     NotificationCenter::getInstance()->removeObserver(this, "reflashTask");
     SDKUtil::hideNative(NATIVE_VICTORY);
     BaseLayer::onExit();

@@ -94,4 +94,6 @@ private:
     bool topStep_ = false;
     LevelWin win_;
     bool rewardPaid_ = false;
+    // The grade reward of this count is due and its coins have not set off yet.
+    bool rewardOwed_ = false;
 };

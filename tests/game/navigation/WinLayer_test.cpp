@@ -268,3 +268,30 @@ INSTANTIATE_TEST_SUITE_P(Answers, VictoryAds,
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace
+
+namespace {
+
+// The grade reward is the player's however soon they move on: before the step has filled,
+// or while its coins are in the air.
+class VictoryEarlyNext : public Victory, public ::testing::WithParamInterface<double> {};
+
+TEST_P(VictoryEarlyNext, TheGradeRewardIsPaidExactlyOnce) {
+    state::Star_Number.set(108);
+    state::User_Grade.set(5);
+    state::Coin.set(40);
+    WinLayer* w = win(VeryHard, 0, 1);
+    ASSERT_NE(w, nullptr);
+    h.advance(GetParam());
+    h.tap(h.centreOf(w->find<qv::ui::Button>("Button_8")));
+    ASSERT_EQ(game->levelNumber, 2) << "the button was free";
+    h.advance(5.0);
+    EXPECT_EQ(game->getChildByTag(gametag::kWin), nullptr);
+    EXPECT_EQ(state::Coin.get(), 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, VictoryEarlyNext,
+                         ::testing::Values(1.2,    // after the first star, before the step fills
+                                           2.8,    // the coins have just set off
+                                           4.5));  // every coin has landed
+
+}  // namespace
