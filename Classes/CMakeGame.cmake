@@ -5,6 +5,8 @@ if(game_srcs)
   add_library(qv_game STATIC ${game_srcs})
   target_include_directories(qv_game PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(qv_game PUBLIC qv_rules qv_core qv_platform qv_storage qv_audio)
+  # The Facebook plug-in's answers are JSON.
+  target_link_libraries(qv_game PUBLIC nlohmann_json::nlohmann_json)
   foreach(opt qv_render qv_ui qv_layout qv_net)
     if(TARGET ${opt})
       target_link_libraries(qv_game PUBLIC ${opt})

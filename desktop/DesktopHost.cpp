@@ -425,6 +425,12 @@ int DesktopHost::loop() {
             std::this_thread::sleep_until(next);
         }
     }
+    // The game may end itself with a failure (a first level that cannot be loaded).
+    if (director->isEndRequested() && director->getEndStatus() != 0) {
+        say(director->getEndReason().empty() ? "the game ended with a failure (see the lines above)"
+                                             : director->getEndReason());
+        return director->getEndStatus();
+    }
     return 0;
 }
 

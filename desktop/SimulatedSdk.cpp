@@ -101,13 +101,44 @@ void SimulatedSdk::dataPoint(const char* ev, const char* value, const char* extr
     append(e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-void SimulatedSdk::facebookLogin() {
-    qv::logInfo("simulated SDK: no Facebook login on the desktop");
-    answerLater(0);
+bool SimulatedSdk::isFacebookLogin() {
+    return *facebookLoggedIn_;
 }
+
+void SimulatedSdk::facebookLogin() {
+    qv::logInfo("simulated SDK: Facebook login");
+    std::weak_ptr<bool> state = facebookLoggedIn_;
+    answerAfterFacebookOverlay([state] {
+        if (auto s = state.lock()) *s = true;
+    });
+}
+
 void SimulatedSdk::facebookShare() {
-    qv::logInfo("simulated SDK: no Facebook share on the desktop");
-    answerLater(0);
+    qv::logInfo("simulated SDK: Facebook share");
+    answerAfterFacebookOverlay(nullptr);
+}
+
+void SimulatedSdk::facebookLoginOut() {
+    qv::logInfo("simulated SDK: Facebook logout");
+    *facebookLoggedIn_ = false;
+}
+
+void SimulatedSdk::answerAfterFacebookOverlay(std::function<void()> before) {
+    auto deliver = [before = std::move(before)] {
+        if (before) before();
+        SDKUtil::OnGetHasResponse(1, 0);
+    };
+    qv::Director* d = qv::Director::getInstance();
+    qv::Scene* scene = d->getRunningScene();
+    SimulatedVideoOverlay* overlay =
+        scene ? SimulatedVideoOverlay::create(kFacebookSeconds, deliver) : nullptr;
+    if (!overlay) {
+        d->performInEngineThread(deliver);
+        return;
+    }
+    overlay->setName(kFacebookOverlayName);
+    overlay->getBarFill()->setColor(qv::Color3B{66, 103, 178});  // Facebook blue, not the video's green
+    scene->addChild(overlay, SimulatedVideoOverlay::kZOrder);
 }
 void SimulatedSdk::toRate() {
     qv::logInfo("simulated SDK: rating page");

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -107,6 +108,8 @@ KeyValueStore& KeyValueStore::getInstance() {
 }
 
 KeyValueStore::~KeyValueStore() {
+    // A last try to save; the process-wide store may end after the log itself.
+    quiet_ = true;
     close();
 }
 
@@ -178,7 +181,7 @@ void KeyValueStore::useMemory() {
 }
 
 void KeyValueStore::close() {
-    if (!unsaved_.empty() && conn_.db && !save()) {
+    if (!unsaved_.empty() && conn_.db && !save() && !quiet_) {
         logError("settings store " + path_ + ": " + std::to_string(unsaved_.size()) +
                  " changed values could not be written and are lost");
     }
@@ -240,23 +243,71 @@ KeyValueStore::Attempt KeyValueStore::attach(const std::string& file, Synchronou
     return Attempt{Outcome::Ok, {}};
 }
 
+namespace {
+
+// Copies a database and its WAL file to a scratch folder, where SQLite can build its index
+// and fold the WAL in, and loads the result into an in-memory database.
+int loadSnapshot(const std::string& file, sqlite3** out, std::string& why) {
+    std::error_code ec;
+    std::string scratch = (fs::temp_directory_path(ec) / "qv-store-XXXXXX").string();
+    if (ec || !::mkdtemp(scratch.data())) {
+        why = "no scratch folder to read its WAL file in";
+        return SQLITE_CANTOPEN;
+    }
+    const std::string copy = scratch + "/" + KeyValueStore::kFileName;
+    int rc = SQLITE_CANTOPEN;
+    why = "cannot copy it to " + scratch;
+    if (fs::copy_file(file, copy, ec) && fs::copy_file(file + "-wal", copy + "-wal", ec)) {
+        sqlite3* src = nullptr;
+        rc = sqlite3_open_v2(copy.c_str(), &src, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_open(":memory:", out);
+        if (rc == SQLITE_OK) {
+            sqlite3_backup* b = sqlite3_backup_init(*out, "main", src, "main");
+            rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(*out);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            if (b) sqlite3_backup_finish(b);
+        }
+        why = src ? sqlite3_errmsg(src) : sqlite3_errstr(rc);
+        if (rc != SQLITE_OK && rc != SQLITE_NOMEM && sqlite3_errcode(src) != SQLITE_OK)
+            rc = sqlite3_errcode(src);
+        sqlite3_close(src);
+    }
+    fs::remove_all(scratch, ec);
+    return rc;
+}
+
+}  // namespace
+
 // Opens a file that cannot be written, to read it. A WAL database needs its index file
-// ("-shm"); where the folder has no room for one, the file is opened as immutable, which
-// reads the database file alone (all there is when the last run closed cleanly).
+// ("-shm"); where a read-only folder has none, a WAL file beside the database (left by a run
+// that was killed) is read from a copy, and a database alone (the last run closed cleanly) is
+// opened as immutable.
 KeyValueStore::Attempt KeyValueStore::attachReadOnly(const std::string& file, Connection& c) {
+    enum class Way { ReadOnly, Snapshot, Immutable };
+    std::error_code ec;
+    const bool hasWal = fs::file_size(file + "-wal", ec) > 0 && !ec;
     Attempt last{Outcome::Unwritable, {}};
-    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+    for (Way way : {Way::ReadOnly, hasWal ? Way::Snapshot : Way::Immutable}) {
         release(c);
-        const std::string uri = "file:" + uriPath(file) + query;
-        int rc = sqlite3_open_v2(uri.c_str(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         auto verdict = [&](int code, std::string why) {
             return Attempt{isBusy(code)  ? Outcome::Busy
                            : isBad(code) ? Outcome::Bad
                                          : Outcome::Unwritable,
                            std::move(why)};
         };
+        int rc;
+        std::string why;
+        if (way == Way::Snapshot) {
+            rc = loadSnapshot(file, &c.db, why);
+        } else {
+            const std::string uri =
+                "file:" + uriPath(file) + (way == Way::ReadOnly ? "?mode=ro" : "?immutable=1");
+            rc = sqlite3_open_v2(uri.c_str(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            if (rc != SQLITE_OK) why = c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(rc);
+        }
         if (rc != SQLITE_OK) {
-            last = verdict(rc, c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(rc));
+            last = verdict(rc, why);
+            if (last.outcome != Outcome::Unwritable) break;
             continue;
         }
         sqlite3_extended_result_codes(c.db, 1);
@@ -459,9 +510,11 @@ bool KeyValueStore::save() {
     if (!conn_.db) return false;  // memory only, said at open
     if (conn_.readOnly && !reopenWritable()) return false;
 
-    // One commit for everything unsaved: a group written together is never split.
+    // One commit for everything unsaved: a group written together is never split. A single
+    // value is its own statement's transaction.
     std::string error;
-    bool ok = exec(conn_.db, "BEGIN IMMEDIATE", error);
+    const bool single = unsaved_.size() == 1;
+    bool ok = single || exec(conn_.db, "BEGIN IMMEDIATE", error);
     for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) {
         sqlite3_bind_text(conn_.upsert, 1, it->first.data(), static_cast<int>(it->first.size()),
                           SQLITE_STATIC);
@@ -472,17 +525,17 @@ bool KeyValueStore::save() {
         }
         sqlite3_reset(conn_.upsert);
     }
-    if (ok) ok = exec(conn_.db, "COMMIT", error);
+    if (ok && !single) ok = exec(conn_.db, "COMMIT", error);
     if (!ok) {
         if (!sqlite3_get_autocommit(conn_.db)) sqlite3_exec(conn_.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (!failing_) {
+        if (!failing_ && !quiet_) {
             failing_ = true;
             logError("settings store " + path_ + " cannot be written (" + error +
                      "); changes are kept in memory until they can be written");
         }
         return false;
     }
-    if (failing_) {
+    if (failing_ && !quiet_) {
         failing_ = false;
         logInfo("settings store " + path_ + " can be written again; " + std::to_string(unsaved_.size()) +
                 " values kept in memory are saved");

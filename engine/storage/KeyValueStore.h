@@ -180,6 +180,7 @@ private:
     Connection conn_;
     bool opened_ = false;   // open() was called, or the first write fell back to memory
     bool failing_ = false;  // writes do not reach the file, and that was reported
+    bool quiet_ = false;    // ending: nothing more is logged
     Synchronous sync_ = Synchronous::Normal;
     std::string path_;
     Values staged_;   // writes of the open transaction

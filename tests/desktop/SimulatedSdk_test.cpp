@@ -96,12 +96,8 @@ TEST_F(SimulatedSdkTest, AvailabilityAnswersOneOnTheNextFrame) {
     frames(1);
     EXPECT_EQ(screen->answers, (std::vector<int>{1, 0, 1}));
     EXPECT_TRUE(SDKUtil::hasNative(NATIVE_VICTORY));
-    // No remote values and no Facebook on the desktop.
+    // No remote values on the desktop.
     EXPECT_EQ(SDKUtil::getValue(1), -100);
-    EXPECT_FALSE(SDKUtil::isFacebookLogin());
-    SDKUtil::facebookLogin(screen, &ProbeScreen::onAnswer);
-    frames(1);
-    EXPECT_EQ(screen->answers.back(), 0);
 }
 
 TEST_F(SimulatedSdkTest, AnalyticsEventsAreAppendedOneJsonLineEach) {

@@ -1,7 +1,7 @@
 #include "Classes/block/frame/CommonTool.h"
 
+#include "Classes/block/frame/GoalEvents.h"
 #include "Classes/block/frame/StoredState.h"
-#include "Classes/block/goals/AchievementSystem.h"
 #include "engine/platform/Calendar.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Plist.h"
@@ -141,27 +141,18 @@ bool CommonTool::getStar(int stars) {
     // written without its unlocks would keep the scenes locked for good, as unlocks follow
     // only a change of grade.
     qv::KeyValueStore::Transaction award;
-    AchievementSystem* goals = AchievementSystem::getInstance();
-    goals->addAchievement(GET_STARS_ACHIEVE, stars);
-    goals->addTask(GET_STARS_TASK, stars);
+    if (goals_) goals_->starsEarned(stars);
     int total = state::Star_Number.add(stars);
     // A stored grade outside 0..45 (a broken store) is read as the nearest valid one.
     int g = std::clamp(state::User_Grade.get(), 0, kMaxGrade);
     if (g >= kMaxGrade || total < kThresholds[g]) return false;
     g += 1;
     state::User_Grade.set(g);
-    if (g > 2) goals->addAchievement(LEVEL_UP_ACHIEVE, 1);
-    goals->addTask(LEVEL_UP_TASK, 1);
+    if (goals_) goals_->gradeRose(g);
     for (const Unlock& u : unlockTable()) {
         if (u.grade != g) continue;
-        bool newMode = false;
-        for (auto [mode, scene] : u.scenes) {
-            state::sceneLocked(mode, scene).set(false);
-            goals->addAchievement(static_cast<AchievementType>(EASY_SCENE_ACHIEVE + mode), 1);
-            if (scene == 0) newMode = true;
-        }
-        goals->addTask(NEW_SCENE_TASK, 1);
-        if (newMode) goals->addTask(NEW_MODE_TASK, 1);
+        for (auto [mode, scene] : u.scenes) state::sceneLocked(mode, scene).set(false);
+        if (goals_) goals_->scenesUnlocked(u.scenes);
     }
     return true;
 }

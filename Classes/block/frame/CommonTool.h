@@ -14,6 +14,7 @@ namespace qv {
 class Node;
 }
 class GameScene;
+class GoalEvents;
 
 class CommonTool : public qv::Ref {
 public:
@@ -34,6 +35,8 @@ public:
     // Adds earned stars, advances the goals, raises the grade by at most one step and
     // unlocks the scenes of the new grade; true when the grade rose.
     bool getStar(int stars);
+    // Who hears of stars, grades and unlocks (the goals); weak, set at start-up.
+    void setGoalEvents(GoalEvents* goals) { goals_ = goals; }
     // Total stars that raise grade g to g + 1 (g 0..44).
     static int gradeThreshold(int grade);
 
@@ -61,4 +64,5 @@ public:
 
 private:
     CommonTool() = default;
+    GoalEvents* goals_ = nullptr;
 };

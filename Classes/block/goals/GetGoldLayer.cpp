@@ -4,8 +4,6 @@
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/FlyCoinLayer.h"
-#include "Classes/block/navigation/WinLayer.h"
-#include "Classes/block/puzzle/GameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/StringFormat.h"
 #include "engine/layout/ActionTimeline.h"
@@ -17,8 +15,9 @@
 
 using namespace qv;
 
-GetGoldLayer* GetGoldLayer::create() {
+GetGoldLayer* GetGoldLayer::create(LevelContext level) {
     auto* layer = new GetGoldLayer();
+    layer->level_ = std::move(level);
     if (layer->init()) {
         layer->autorelease();
         return layer;
@@ -63,12 +62,13 @@ void GetGoldLayer::initUi() {
             Sequence::create(DelayTime::create(0.5f), CallFunc::create([p] { p->setEnabled(true); })));
     }
     auto* next = panel ? dynamic_cast<ui::Button*>(panel->getChildByName("Button_8")) : nullptr;
-    if (next) next->addTouchEventListener(buttonHandler([this] { onNext(); }));
+    if (next)
+        next->addTouchEventListener(buttonHandler([this] {
+            if (level_.leaveScene) level_.leaveScene();
+        }));
 
     // The victory screen's bookkeeping, without the level task.
-    GameScene* game = CommonTool::getInstance()->currGameScene;
-    LevelWin win;
-    if (game) win = WinLayer::recordWin(game->difficulty, game->sceneIndex, game->levelNumber, false);
+    const LevelWin win = recordWin(level_.mode, level_.sceneIndex, level_.level, false);
     if (win.gradeRose) {
         const Vec2 start(400, 863 + (v.height - 1280) / 2);
         runAction(Sequence::create(DelayTime::create(kRewardDelay), CallFunc::create([this, start] {
@@ -97,10 +97,4 @@ void GetGoldLayer::initUi() {
             next->loadTexturePressed(qv::format("picLaguages/%d/nextGuan.png", language));
         }
     }
-}
-
-void GetGoldLayer::onNext() {
-    GameScene* game = CommonTool::getInstance()->currGameScene;
-    if (!game) return;
-    WinLayer::leaveForSceneSelection(game->difficulty, game->sceneIndex, game->modeTitle);
 }

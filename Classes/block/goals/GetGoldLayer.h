@@ -6,15 +6,17 @@
 #pragma once
 
 #include "Classes/block/frame/BaseLayer.h"
+#include "Classes/block/navigation/LevelWin.h"
 
 class GetGoldLayer : public BaseLayer {
 public:
-    static GetGoldLayer* create();
+    // `level`: the game screen's level and its way out of the scene.
+    static GetGoldLayer* create(LevelContext level);
     bool init() override;
     void initUi();
 
     static constexpr float kRewardDelay = 1.0f;
 
 private:
-    void onNext();
+    LevelContext level_;
 };

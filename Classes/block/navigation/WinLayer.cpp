@@ -5,7 +5,6 @@
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/goals/FlyCoinLayer.h"
-#include "Classes/block/puzzle/GameScene.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -14,9 +13,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextBMFont.h"
@@ -26,54 +23,13 @@ using namespace qv;
 namespace {
 constexpr int kOpenFrom = 0, kOpenTo = 75;
 constexpr int kCloseFrom = 145, kCloseTo = 195;
-constexpr int kLastLevel = 50;
 }  // namespace
-
-// ------------------------------------------------------------------ the record of a win
-
-int WinLayer::starAward(Difficulty mode) {
-    switch (mode) {
-        case Hard:
-            return 2;
-        case VeryHard:
-            return 3;
-        default:
-            return 1;
-    }
-}
-
-LevelWin WinLayer::recordWin(Difficulty mode, int sceneIndex, int level, bool countLevelTask) {
-    LevelWin win;
-    win.before = CommonTool::storedGradeStep();
-    win.gradeBefore = std::clamp(state::User_Grade.get(), 0, 45);
-    state::IntKey progress = state::sceneProgress(mode, sceneIndex);
-    const int p = progress.get();
-    if (!(p + 1 <= kLastLevel && level > p)) return win;
-    win.first = true;
-    win.stars = starAward(mode);
-    KeyValueStore::Transaction record;
-    progress.set(p + 1);
-    if (countLevelTask) AchievementSystem::getInstance()->addTask(COMPLETE_LEVEL_TASK, 1);
-    win.gradeRose = CommonTool::getInstance()->getStar(win.stars);
-    record.commit();
-    return win;
-}
-
-void WinLayer::leaveForSceneSelection(Difficulty mode, int sceneIndex, const std::string& modeTitle) {
-    CommonTool::getInstance()->homeLayerFlag = 6;
-    int m = mode, s = sceneIndex + 1;
-    if (s > 4) {
-        s = 0;
-        m = m + 1 > VeryHard ? Easy : m + 1;
-    }
-    logInfo("WinLayer: the home screen is not part of this build; opening the first level of the next scene");
-    Director::getInstance()->replaceScene(GameScene::createSceneWithHard(Difficulty(m), s, 1, modeTitle));
-}
 
 // ------------------------------------------------------------------ building
 
-WinLayer* WinLayer::create() {
+WinLayer* WinLayer::create(LevelContext level) {
     auto* layer = new WinLayer();
+    layer->level_ = std::move(level);
     if (layer->init()) {
         layer->autorelease();
         return layer;
@@ -103,8 +59,7 @@ void WinLayer::initUi() {
     runAction(Sequence::create(DelayTime::create(1.25f), CallFunc::create([this] { advertisementStep(); })));
     if (loaded) panel_ = find("Panel_4");
 
-    GameScene* game = CommonTool::getInstance()->currGameScene;
-    if (game) win_ = recordWin(game->difficulty, game->sceneIndex, game->levelNumber, true);
+    win_ = recordWin(level_.mode, level_.sceneIndex, level_.level, true);
 
     if (panel_) {
         if (auto* next = dynamic_cast<ui::Button*>(panel_->getChildByName("Button_8"))) {
@@ -313,17 +268,8 @@ void WinLayer::getNotification(Ref*) {
 // ------------------------------------------------------------------ next and closing
 
 void WinLayer::onNext() {
-    GameScene* game = CommonTool::getInstance()->currGameScene;
-    if (game) {
-        if (game->levelNumber <= kLastLevel - 1) {
-            game->levelNumber += 1;
-            if (game->board) game->board->removeFromParent();
-            game->board = nullptr;
-            game->ShowMap();
-        } else {
-            leaveForSceneSelection(game->difficulty, game->sceneIndex, game->modeTitle);
-        }
-    }
+    const auto& go = level_.level <= kLevelsPerScene - 1 ? level_.nextLevel : level_.leaveScene;
+    if (go) go();
     close();
 }
 

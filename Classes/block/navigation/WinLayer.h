@@ -5,15 +5,14 @@
 // interstitial its chance, and its one button loads the next level on the same game
 // screen, or after a scene's last level leaves for the scene selection.
 //
-// The recording and the way out after level 50 are shared with the scene completion
-// pop-up (GetGoldLayer), which does the same bookkeeping for a scene's last level.
+// The recording (recordWin) is shared with the scene completion pop-up (GetGoldLayer),
+// which does the same bookkeeping for a scene's last level.
 #pragma once
 
 #include <string>
 
 #include "Classes/block/frame/BaseLayer.h"
-#include "Classes/block/frame/CommonTool.h"
-#include "Classes/block/puzzle/BlockGame.h"
+#include "Classes/block/navigation/LevelWin.h"
 
 namespace qv {
 class ProgressTimer;
@@ -23,18 +22,10 @@ class TextBMFont;
 }  // namespace ui
 }  // namespace qv
 
-// What a won level changed in the store.
-struct LevelWin {
-    bool first = false;            // the level was completed for the first time
-    bool gradeRose = false;        // the star award raised the grade
-    int stars = 0;                 // stars awarded (0 on a replay)
-    CommonTool::GradeStep before;  // the grade step before the award
-    int gradeBefore = 0;           // the stored grade before the award
-};
-
 class WinLayer : public BaseLayer {
 public:
-    static WinLayer* create();
+    // `level`: the game screen's level and what its next button does.
+    static WinLayer* create(LevelContext level);
     bool init() override;
     void initUi();
     // Shows the grade area for the stored stars and grade.
@@ -46,20 +37,6 @@ public:
     bool hasIntersCallback(int result);
     void close() override;
     void onExit() override;
-
-    // Stars a level of the mode is worth: Easy 1, Normal 1, Hard 2, VeryHard 3.
-    static int starAward(Difficulty mode);
-    // Records a win of (mode, scene, level). A first completion (the level lies above the
-    // scene's progress, which never passes 50) raises the progress by one, advances the
-    // level task when `countLevelTask`, and awards the mode's stars through
-    // CommonTool::getStar (stars, grade, unlocks and goals), all in one store transaction,
-    // so a kill never keeps the level without its stars. A replay changes nothing.
-    static LevelWin recordWin(Difficulty mode, int sceneIndex, int level, bool countLevelTask);
-    // After a scene's last level: the home screen with the scene selection of the mode.
-    // The home screen is not part of this build yet: until it is, this opens the first
-    // level of the next scene (Easy 1-1 after the last scene of VeryHard) and says so in
-    // the log. This is the one place to change when the home screen arrives.
-    static void leaveForSceneSelection(Difficulty mode, int sceneIndex, const std::string& modeTitle);
 
     // For tests: the stars still to be counted and the grade bar's percentage.
     [[nodiscard]] int starsToCount() const { return starsToCount_; }
@@ -92,6 +69,7 @@ private:
     int stepProgress_ = 0;
     int stepSize_ = 10;
     bool topStep_ = false;
+    LevelContext level_;
     LevelWin win_;
     bool rewardPaid_ = false;
     // The grade reward of this count is due and its coins have not set off yet.

@@ -9,6 +9,7 @@
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/goals/GetGoldLayer.h"
 #include "Classes/block/navigation/WinLayer.h"
+#include "Classes/block/puzzle/CompletionPopup.h"
 #include "Classes/block/puzzle/LevelLoader.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
@@ -236,6 +237,8 @@ void GameScene::ShowMap() {
         onLevelLoadFailed("xml level " + std::to_string(levelNumber) + ": the board could not be built");
         return;
     }
+    board->setCallbacks({[this] { blockControlsForCompletion(); }, [this] { showTouchBlocker(); },
+                         [this] { openCompletionPopup(); }});
     BlockGame::m_level = levelNumber;
     board->mode = difficulty;
     board->sceneIndex = sceneIndex;
@@ -252,7 +255,7 @@ void GameScene::onLevelLoadFailed(const std::string& error) {
     board = nullptr;
     if (difficulty == Easy && sceneIndex == 0 && levelNumber == 1) {
         logError("cannot load level: " + error + "; it is the first level, quitting");
-        Director::getInstance()->end();
+        Director::getInstance()->end(1, "the game did not start: cannot load the first level: " + error);
         return;
     }
     logError("cannot load level: " + error);
@@ -276,6 +279,23 @@ void GameScene::blockControlsForCompletion() {
 
 void GameScene::showTouchBlocker() {
     if (touchBlocker) touchBlocker->setVisible(true);
+}
+
+void GameScene::openCompletionPopup() {
+    const state::BoolKey medal = state::sceneMedal(difficulty, sceneIndex);
+    switch (completionPopup(BlockGame::m_level, medal.get(), GlobalSchedule::getRateTimes())) {
+        case CompletionPopup::SceneCompletion:
+            goldLayer();
+            medal.set(true);
+            break;
+        case CompletionPopup::Victory:
+            winLayer();
+            break;
+        case CompletionPopup::Rating:
+            rateLayer();
+            GlobalSchedule::resetRateTimes();
+            break;
+    }
 }
 
 void GameScene::toggleMenu() {
@@ -340,8 +360,34 @@ void GameScene::onKeyReleased(KeyCode key, Event*) {
     }
 }
 
+namespace {
+// After a scene's last level the player goes home, to the scene selection of the mode. The
+// home screen is not part of this build yet: until it is, the first level of the next
+// scene opens (Easy 1-1 after the last scene of VeryHard), and the log says so. The one
+// place to change when the home screen arrives.
+void leaveForSceneSelection(Difficulty mode, int sceneIndex, const std::string& modeTitle) {
+    CommonTool::getInstance()->homeLayerFlag = 6;
+    int m = mode, s = sceneIndex + 1;
+    if (s > 4) {
+        s = 0;
+        m = m + 1 > VeryHard ? Easy : m + 1;
+    }
+    logInfo(
+        "GameScene: the home screen is not part of this build; opening the first level of the next scene");
+    Director::getInstance()->replaceScene(GameScene::createSceneWithHard(Difficulty(m), s, 1, modeTitle));
+}
+}  // namespace
+
 void GameScene::winLayer() {
-    if (WinLayer* win = WinLayer::create()) addChild(win, zorder::kPopup, gametag::kWin);
+    LevelContext level{difficulty, sceneIndex, levelNumber, {}, {}};
+    level.nextLevel = [this] {
+        levelNumber += 1;
+        if (board) board->removeFromParent();
+        board = nullptr;
+        ShowMap();
+    };
+    level.leaveScene = [this] { leaveForSceneSelection(difficulty, sceneIndex, modeTitle); };
+    if (WinLayer* win = WinLayer::create(std::move(level))) addChild(win, zorder::kPopup, gametag::kWin);
 }
 // The rating pop-up comes with the settings screens; until then the victory screen opens
 // in its place, so a win is always recorded.
@@ -350,7 +396,10 @@ void GameScene::rateLayer() {
     winLayer();
 }
 void GameScene::goldLayer() {
-    if (GetGoldLayer* gold = GetGoldLayer::create()) addChild(gold, zorder::kPopup, gametag::kSceneComplete);
+    LevelContext level{difficulty, sceneIndex, levelNumber, {}, {}};
+    level.leaveScene = [this] { leaveForSceneSelection(difficulty, sceneIndex, modeTitle); };
+    if (GetGoldLayer* gold = GetGoldLayer::create(std::move(level)))
+        addChild(gold, zorder::kPopup, gametag::kSceneComplete);
 }
 
 void GameScene::onExit() {

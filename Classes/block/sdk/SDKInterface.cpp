@@ -3,8 +3,6 @@
 #include "Classes/block/sdk/JniSdkBackend.h"
 #include "engine/base/Log.h"
 
-const char* const SDKJavaClassName = "com/marrowickgame/MarrowickGameSdk";
-
 namespace {
 struct Current {
     std::unique_ptr<SdkBackend> backend = std::make_unique<JniSdkBackend>();

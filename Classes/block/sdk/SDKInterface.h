@@ -66,9 +66,6 @@
 
 #include "Classes/block/sdk/SdkBackend.h"
 
-// The Java class that owns every SDK method, as a JNI class path.
-extern const char* const SDKJavaClassName;
-
 // Which SDK stands behind the bridge.
 enum class SdkMode {
     None,       // no Java: every call gives its fallback

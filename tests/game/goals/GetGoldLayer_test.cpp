@@ -3,17 +3,13 @@
 // out of the scene.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/goals/FlyCoinLayer.h"
 #include "Classes/block/goals/GetGoldLayer.h"
-#include "Classes/block/navigation/WinLayer.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "engine/render/Label.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextBMFont.h"
 #include "tests/support/GameHarness.h"
@@ -105,7 +101,8 @@ TEST(SceneCompleteTexts, AreLocalisedUnlessTheLanguageIs0) {
         EXPECT_EQ(g->find("changjing01_15")->isVisible(), language == 0);
         EXPECT_EQ(g->find("shenjijiangli_4")->isVisible(), language == 0);
         int labels = 0;
-        for (qv::Node* c : g->find("Panel_4")->getChildren()) labels += dynamic_cast<qv::Label*>(c) != nullptr;
+        for (qv::Node* c : g->find("Panel_4")->getChildren())
+            labels += dynamic_cast<qv::Label*>(c) != nullptr;
         EXPECT_EQ(labels, language == 0 ? 0 : 2);
     }
 }
@@ -126,28 +123,6 @@ TEST_F(SceneComplete, ItsButtonWaitsHalfASecondThenLeavesTheScene) {
     EXPECT_NE(h.gameScene(), game);
     EXPECT_EQ(h.gameScene()->sceneIndex, 2);
     EXPECT_EQ(h.gameScene()->levelNumber, 1);
-}
-
-// The progress and the star award are one group: a write that fails half way keeps neither.
-TEST(LevelRecord, AFirstCompletionIsWrittenWholeOrNotAtAll) {
-    GameHarness h;
-    state::sceneProgress(Easy, 0).set(4);
-    state::Star_Number.set(9);
-    auto& store = qv::KeyValueStore::getInstance();
-    store.setWriteHookForTests([](std::string_view key) {
-        if (key == "User_Grade") throw std::runtime_error("killed");
-    });
-    EXPECT_THROW(WinLayer::recordWin(Easy, 0, 5, true), std::runtime_error);
-    store.setWriteHookForTests({});
-    EXPECT_EQ(state::sceneProgress(Easy, 0).get(), 4);
-    EXPECT_EQ(state::Star_Number.get(), 9);
-    EXPECT_EQ(AchievementSystem::getInstance()->getTaskInformation(COMPLETE_LEVEL_TASK).progress, 0);
-    // Played again, it counts as the first completion it is.
-    LevelWin win = WinLayer::recordWin(Easy, 0, 5, true);
-    EXPECT_TRUE(win.first);
-    EXPECT_TRUE(win.gradeRose);
-    EXPECT_EQ(state::sceneProgress(Easy, 0).get(), 5);
-    EXPECT_EQ(state::User_Grade.get(), 1);
 }
 
 }  // namespace

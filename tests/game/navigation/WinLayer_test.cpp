@@ -216,7 +216,11 @@ TEST_F(Victory, AfterLevel50TheNextButtonLeavesTheScene) {
 }
 
 TEST_F(Victory, AfterTheLastSceneOfVeryHardTheWayOutIsEasy1_1) {
-    WinLayer::leaveForSceneSelection(VeryHard, 4, "");
+    state::sceneMedal(VeryHard, 4).set(true);
+    WinLayer* w = win(VeryHard, 4, 50);
+    ASSERT_NE(w, nullptr);
+    h.advance(3.5);
+    h.tap(h.centreOf(w->find<qv::ui::Button>("Button_8")));
     h.frames(2);
     ASSERT_NE(h.gameScene(), nullptr);
     EXPECT_EQ(h.gameScene()->difficulty, Easy);
