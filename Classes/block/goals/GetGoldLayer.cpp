@@ -91,7 +91,7 @@ void GetGoldLayer::initUi() {
         CommonTool* tool = CommonTool::getInstance();
         replaceByLabel(panel, "changjing01_15", tool->getStringByKey("GongXi"), 40);
         replaceByLabel(panel, "shenjijiangli_4", tool->getStringByKey("get_gold"), 22, Size(500, 100),
-                       Color3B(33, 35, 90));
+                       Color3B{33, 35, 90});
         if (next) {
             next->loadTextureNormal(qv::format("picLaguages/%d/nextGuan.png", language));
             next->loadTexturePressed(qv::format("picLaguages/%d/nextGuan.png", language));

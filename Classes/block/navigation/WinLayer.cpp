@@ -183,8 +183,11 @@ void WinLayer::starJump(float) {
 void WinLayer::gradeReward() {
     rewardOwed_ = false;
     const Size v = Director::getInstance()->getVisibleSize();
-    Vec2 start = gradeArea_ ? gradeArea_->getPosition() : Vec2(400, 640);
-    start += Vec2(0, (v.height - 1280) / 2);
+    // From the middle of the grade area: its position plus the root's lift,
+    // (0, (H - 1280) / 2), where the layout is not scaled; through the transforms otherwise.
+    Vec2 start = Vec2(400, 640) + Vec2(0, (v.height - 1280) / 2);
+    if (gradeArea_)
+        start = convertToNodeSpace(gradeArea_->convertToWorldSpace(gradeArea_->getAnchorPointInPoints()));
     if (FlyCoinLayer* coins = FlyCoinLayer::createWithCoin(10, start)) addChild(coins, 20000);
     runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([this] {
                                    if (SDKUtil::hasNative(NATIVE_VICTORY))

@@ -207,3 +207,34 @@ TEST_P(RewardLooks, TheCoinAndItsBurstSitInTheMiddleOfADimmedScreen) {
 INSTANTIATE_TEST_SUITE_P(Heights, RewardLooks, ::testing::Values(1066, 1280, 1422));
 
 }  // namespace
+
+namespace {
+
+// Wherever the counter is drawn (the layout is scaled on screens relatively wider than
+// 800 : 1280), each coin ends on the counter's icon.
+class CoinTarget : public ::testing::TestWithParam<int> {};
+
+TEST_P(CoinTarget, EveryCoinLandsOnTheIcon) {
+    GameHarness::Options o;
+    o.frame = qv::Size(800, float(GetParam()));
+    GameHarness h(o);
+    GameScene* game = h.openLevel(Easy, 0, 1);
+    auto* layer = FlyCoinLayer::createWithCoin(1, {400, 700});
+    game->addChild(layer, 20000);
+    qv::Node* icon = layer->find("xingxingchengju_2");
+    ASSERT_NE(icon, nullptr);
+    const qv::Vec2 target = icon->convertToWorldSpace(icon->getAnchorPointInPoints());
+    qv::Node* coin = nullptr;
+    for (qv::Node* c : layer->getChildren())
+        if (c != layer->layoutRoot()) coin = c;
+    ASSERT_NE(coin, nullptr);
+    qv::RefPtr<qv::Node> keep(coin);
+    h.advance(0.99);
+    const qv::Vec2 at = coin->convertToWorldSpace(coin->getAnchorPointInPoints());
+    EXPECT_NEAR(at.x, target.x, 6.0f);
+    EXPECT_NEAR(at.y, target.y, 6.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, CoinTarget, ::testing::Values(1066, 1280, 1422));
+
+}  // namespace

@@ -299,3 +299,43 @@ INSTANTIATE_TEST_SUITE_P(Moments, VictoryEarlyNext,
                                            4.5));  // every coin has landed
 
 }  // namespace
+
+namespace {
+
+// The teaser row shows the goal closest to done; tasks come before achievements, ties keep
+// the earlier one, and a collected goal shows only while nothing else has any progress.
+TEST(Teaser, TheGoalClosestToDoneIsChosen) {
+    GameHarness h;
+    // A fresh player: the Facebook login achievement is on its last (and only) degree,
+    // which counts as finished, so with no progress anywhere it is the one shown.
+    WinLayer::Teaser fresh = WinLayer::chooseTeaser();
+    EXPECT_EQ(fresh.kind, WinLayer::Teaser::Achievement);
+    EXPECT_EQ(fresh.type, LOGIN_FACEBOOK_ACHIEVE);
+
+    state::taskProgress("USE_TIPS_TASK").set(1);   // 1 of 3
+    state::taskProgress("GET_STARS_TASK").set(5);  // 5 of 20
+    WinLayer::Teaser t = WinLayer::chooseTeaser();
+    EXPECT_EQ(t.kind, WinLayer::Teaser::Task);
+    EXPECT_EQ(t.type, USE_TIPS_TASK);
+
+    state::achievementProgress("GET_STARS_ACHIEVE").set(15);  // 15 of 30: above 1/3
+    t = WinLayer::chooseTeaser();
+    EXPECT_EQ(t.kind, WinLayer::Teaser::Achievement);
+    EXPECT_EQ(t.type, GET_STARS_ACHIEVE);
+
+    state::taskProgress("WATCH_VIDEO_TASK").set(3);  // complete, 3 of 3
+    t = WinLayer::chooseTeaser();
+    EXPECT_EQ(t.kind, WinLayer::Teaser::Task);
+    EXPECT_EQ(t.type, WATCH_VIDEO_TASK);
+}
+
+TEST(Teaser, WithNothingStartedTheLastFinishedGoalIsShown) {
+    GameHarness h;
+    state::taskFinished("LEVEL_UP_FINISH").set(true);
+    state::achievementDegree("LOGIN_FACEBOOK_ACHIEVE").set(1);  // collected: past its last degree
+    const WinLayer::Teaser t = WinLayer::chooseTeaser();
+    EXPECT_EQ(t.kind, WinLayer::Teaser::Task);
+    EXPECT_EQ(t.type, LEVEL_UP_TASK);
+}
+
+}  // namespace
