@@ -4,7 +4,7 @@
 #include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/frame/LoadingScene.h"
 #include "Classes/block/frame/StoredState.h"
-#include "Classes/block/puzzle/GameScene.h"
+#include "Classes/block/navigation/OutScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
@@ -61,8 +61,7 @@ void AppDelegate::initGLContextAttrs() {
 
 qv::Scene* AppDelegate::makeFirstScreen() const {
     if (firstScreen_) return firstScreen_();
-    // Until the home screen exists, the first level of Easy.
-    return GameScene::createSceneWithHard(Easy, 0, 1, "");
+    return OutScene::createScene();
 }
 
 void AppDelegate::configureEngine() {

@@ -7,6 +7,8 @@
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/navigation/LevelLayer.h"
+#include "Classes/block/navigation/OutScene.h"
 #include "Classes/block/puzzle/LevelLoader.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
@@ -316,9 +318,13 @@ void GameScene::removeLayer() {
 // The home screen and its level selection come with a later build; until then the way
 // out is refused with a log line and the player stays on the level, with nothing lost.
 bool GameScene::leaveForLevelSelection() {
-    CommonTool::getInstance()->homeLayerFlag = 6;
-    logInfo("GameScene: the level selection is not part of this build; staying on the level");
-    return false;
+    CommonTool* tool = CommonTool::getInstance();
+    tool->homeLayerFlag = 6;
+    Director::getInstance()->replaceScene(OutScene::createScene());
+    if (Node* home = tool->homeLayerHost)
+        if (LevelLayer* levels = LevelLayer::createWithDifficulty(difficulty, modeTitle, sceneIndex))
+            home->addChild(levels, zorder::kSelection, LAYER_LEVELS);
+    return true;
 }
 
 void GameScene::onKeyReleased(KeyCode key, Event*) {
