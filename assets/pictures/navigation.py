@@ -411,10 +411,10 @@ def level_star():
 
 # --------------------------------------------------------------------------- unlock pop-up
 
-@ak.picture("CSBs/06jiesuo/plate.png", (620, 700), "unlock pop-up plate", UNLOCK + " Panel_4")
+@ak.picture("CSBs/06jiesuo/plate.png", (620, 640), "unlock pop-up plate", UNLOCK + " Panel_4")
 def unlock_plate():
-    c = ak.Canvas(620, 700)
-    st.plate(c, 10, 10, 610, 690, r=46, rim=18)
+    c = ak.Canvas(620, 640)
+    st.plate(c, 10, 10, 610, 630, r=46, rim=18)
     return c
 
 
