@@ -4,7 +4,10 @@
 #include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/frame/LoadingScene.h"
 #include "Classes/block/frame/StoredState.h"
+#include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/navigation/LevelLayer.h"
 #include "Classes/block/navigation/OutScene.h"
+#include "Classes/block/puzzle/GameScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
@@ -72,6 +75,8 @@ void AppDelegate::configureEngine() {
     director->setDisplayStats(false);
     director->setAnimationInterval(0.025);
     director->setDesignResolutionSize(800, 1280, qv::ResolutionPolicy::FixedWidth);
+    // The level selection opens the game screen, which leads back to it: start-up joins them.
+    LevelLayer::setLevelScreenMaker(&GameScene::createSceneWithHard);
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -91,10 +96,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     else if (newUser == 1)
         state::NewUser.set(2);
 
+    AchievementSystem::getInstance();  // the goals hear of star awards from here on
     GlobalSchedule::start(1.0f, 0.0f);
     GlobalSchedule::resetRateTimes();
     qv::AudioEngine::getInstance().setEffectsVolume(2.0f);
-    director->runWithScene(LoadingScene::createScene());
+    director->runWithScene(LoadingScene::createScene([this] { return makeFirstScreen(); }));
     return true;
 }
 

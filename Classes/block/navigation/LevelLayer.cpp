@@ -4,9 +4,9 @@
 #include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
-#include "Classes/block/puzzle/GameScene.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/base/StringFormat.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutReader.h"
@@ -22,6 +22,17 @@
 using qv::Node;
 using qv::ui::Button;
 using qv::ui::Widget;
+
+namespace {
+LevelLayer::LevelScreenMaker& levelScreenMaker() {
+    static LevelLayer::LevelScreenMaker maker;
+    return maker;
+}
+}  // namespace
+
+void LevelLayer::setLevelScreenMaker(LevelScreenMaker maker) {
+    levelScreenMaker() = std::move(maker);
+}
 
 LevelLayer* LevelLayer::createWithDifficulty(Difficulty mode, std::string modeTitle, int sceneIndex) {
     auto* list = new LevelLayer();
@@ -165,9 +176,14 @@ void LevelLayer::initUi() {
 
 void LevelLayer::startLevel(int level) {
     if (starting_) return;
+    qv::Scene* game =
+        levelScreenMaker() ? levelScreenMaker()(mode_, sceneIndex_, level, modeTitle_) : nullptr;
+    if (!game) {
+        qv::logError("LevelLayer: no game screen for the level (start-up did not hand in its maker)");
+        return;
+    }
     starting_ = true;
-    qv::Director::getInstance()->replaceScene(
-        GameScene::createSceneWithHard(mode_, sceneIndex_, level, modeTitle_));
+    qv::Director::getInstance()->replaceScene(game);
 }
 
 void LevelLayer::startNextLevel(int level) {
@@ -184,8 +200,8 @@ void LevelLayer::startNextLevel(int level) {
     starting_ = true;
     card->runAction(
         qv::Sequence::create(qv::ScaleTo::create(0.3f, v.width / 50), qv::CallFunc::create([this, level] {
-                                 qv::Director::getInstance()->replaceScene(
-                                     GameScene::createSceneWithHard(mode_, sceneIndex_, level, modeTitle_));
+                                 starting_ = false;
+                                 startLevel(level);
                              })));
 }
 

@@ -4,14 +4,18 @@
 // level replaces the home scene with the game screen.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "Classes/block/frame/LayoutLayer.h"
 #include "Classes/block/puzzle/BlockGame.h"
 
-namespace qv::ui {
+namespace qv {
+class Scene;
+namespace ui {
 class ScrollView;
 }
+}  // namespace qv
 
 class LevelLayer : public LayoutLayer {
 public:
@@ -20,6 +24,12 @@ public:
     void initUi();
     // Fades the panel out over 1 s, then leaves.
     void close() override;
+
+    // Makes the game screen of a level. The game screen leads back here, so it is handed
+    // in by start-up rather than included (AppDelegate::configureEngine).
+    using LevelScreenMaker =
+        std::function<qv::Scene*(Difficulty, int sceneIndex, int level, std::string modeTitle)>;
+    static void setLevelScreenMaker(LevelScreenMaker maker);
 
     enum class LevelState { Completed, Next, Locked };
     static LevelState stateOf(int level, int progress);

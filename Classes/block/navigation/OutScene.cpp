@@ -59,19 +59,6 @@ bool OutScene::init() {
     return true;
 }
 
-OutScene::GradeBar OutScene::gradeBar(int grade, int stars) {
-    GradeBar bar;
-    bar.grade = std::clamp(grade, 0, 44);
-    int base = 0;
-    bar.step = 10;
-    if (bar.grade > 0) {
-        base = CommonTool::gradeThreshold(bar.grade - 1);
-        bar.step = CommonTool::gradeThreshold(bar.grade) - base;
-    }
-    bar.starsIn = stars - base;
-    return bar;
-}
-
 void OutScene::initUi() {
     qv::Director* director = qv::Director::getInstance();
     const qv::Size v = director->getVisibleSize();
@@ -146,12 +133,14 @@ void OutScene::initUi() {
     if (achievementRedPoint_) achievementRedPoint_->setVisible(false);
 
     if (Node* grade = seek(panel_, "chengjiu")) {
-        GradeBar bar = gradeBar(state::User_Grade.get(), state::Star_Number.get());
+        const int g = std::clamp(state::User_Grade.get(), 0, 44);
+        const CommonTool::GradeStep step = CommonTool::gradeStep(state::Star_Number.get(), g);
         if (auto* t = seek<qv::ui::TextBMFont>(grade, "BitmapFontLabel_1_0"))
-            t->setString(qv::format("%d/%d", bar.starsIn, bar.step));
+            t->setString(qv::format("%d/%d", step.done, step.size));
         if (auto* t = seek<qv::ui::TextBMFont>(grade, "BitmapFontLabel_1_0_0"))
-            t->setString(qv::format("%d", bar.grade));
-        if (auto* l = seek<qv::ui::LoadingBar>(grade, "LoadingBar_2")) l->setPercent(bar.percent());
+            t->setString(qv::format("%d", g));
+        if (auto* l = seek<qv::ui::LoadingBar>(grade, "LoadingBar_2"))
+            l->setPercent(step.size > 0 ? float(step.done) / float(step.size) * 100.0f : 0.0f);
     }
 
     scheduleUpdate();

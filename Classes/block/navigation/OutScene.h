@@ -39,17 +39,6 @@ public:
     void flashRedPoint(qv::Ref* sender);
     void onExit() override;
 
-    // The grade bar's numbers: stars into the current grade step and the step's size.
-    struct GradeBar {
-        int grade = 0;
-        int starsIn = 0;
-        int step = 10;
-        [[nodiscard]] float percent() const {
-            return step > 0 ? float(starsIn) / float(step) * 100.0f : 0.0f;
-        }
-    };
-    static GradeBar gradeBar(int grade, int stars);
-
     // Openers of the home screen's pop-ups, one each, so the screens that build them
     // replace only these bodies.
     void openGrade();

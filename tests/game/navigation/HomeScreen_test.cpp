@@ -38,16 +38,6 @@ TEST_F(Navigation, ElevenStarsAndACheckInNotYetTakenAskForTheCheckInAtBuild) {
 }
 
 TEST_F(Navigation, TheGradeBarShowsTheStarsIntoTheCurrentStep) {
-    struct Case {
-        int grade, stars;
-        const char* text;
-        float percent;
-    } cases[] = {{3, 60, "10/20", 50}, {0, 4, "4/10", 40}, {1, 10, "0/20", 0}, {2, 45, "15/20", 75}};
-    for (const Case& c : cases) {
-        OutScene::GradeBar bar = OutScene::gradeBar(c.grade, c.stars);
-        EXPECT_EQ(qv::format("%d/%d", bar.starsIn, bar.step), c.text) << c.grade;
-        EXPECT_FLOAT_EQ(bar.percent(), c.percent) << c.grade;
-    }
     state::User_Grade.set(3);
     state::Star_Number.set(60);
     OutScene* o = openHome();
