@@ -90,9 +90,6 @@ void DifficultyLayer::initUi() {
             t->setString(qv::format("%d/5", finished));
         if (Node* marker = qv::ui::seekNodeByName(node, "shangciyouwan_0"))
             marker->setVisible(state::lastHard.get() == m);
-        // A locked mode wears the padlock, so the player knows before touching it.
-        if (Node* lock = qv::ui::seekNodeByName(node, "weijiesuo_1"))
-            lock->setVisible(state::sceneLocked(m, 0).get());
         if (language != 0) {
             if (auto* pic = qv::ui::seekByName<qv::ui::ImageView>(node, "shangchiyouwan_1"))
                 pic->loadTexture(qv::format("picLaguages/%d/shangchiyouwan.png", language));
@@ -117,9 +114,21 @@ void DifficultyLayer::initUi() {
         });
     }
 
+    // A locked mode wears a padlock, so the player knows before touching it; it goes as
+    // soon as the mode opens (a coin unlock over this layer, or a grade).
+    showLocks();
+    schedule([this](float) { showLocks(); }, 0.25f, "locks");
+
     qv::NotificationCenter::getInstance()->addObserver(
         this, [this](qv::Ref* o) { flashRedPoint(o); }, "redpoint");
     flashRedPoint(nullptr);
+}
+
+void DifficultyLayer::showLocks() {
+    for (int m = 0; m < 4; ++m)
+        if (Node* node = find(qv::format("mode%d", m + 1)))
+            if (Node* lock = qv::ui::seekNodeByName(node, "weijiesuo_1"))
+                lock->setVisible(state::sceneLocked(m, 0).get());
 }
 
 void DifficultyLayer::onMode(int m) {

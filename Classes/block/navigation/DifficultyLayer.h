@@ -38,6 +38,7 @@ public:
 
 private:
     void onMode(int mode);
+    void showLocks();
 
     qv::Sprite* redPoint_ = nullptr;         // on the daily-tasks button
     qv::ui::Button* tasksButton_ = nullptr;  // child

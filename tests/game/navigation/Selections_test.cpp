@@ -100,6 +100,7 @@ TEST_F(Navigation, ALockedModeOpensTheUnlockPopupWhichNeedsAThousandCoins) {
     EXPECT_EQ(state::achievementProgress("NORMAL_SCENE_ACHIEVE").get(), 1);
     h.advance(0.7);
     EXPECT_EQ(layer<UnlockLayer>(LAYER_UNLOCK), nullptr);
+    EXPECT_FALSE(qv::ui::seekNodeByName(m->find("mode2"), "weijiesuo_1")->isVisible());
     qv::NotificationCenter::getInstance()->removeAllObservers(probe.get());
 }
 
