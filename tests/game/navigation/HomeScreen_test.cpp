@@ -1,9 +1,12 @@
 // The home screen: what loading hands over to, its grade bar and lucky-draw countdown, its
 // back key and the way back from a level.
 #include "Classes/block/frame/StoredState.h"
+#include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "engine/base/StringFormat.h"
 #include "engine/events/EventKeyboard.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextBMFont.h"
@@ -139,6 +142,43 @@ TEST_F(Navigation, LeavingALevelOpensItsLevelSelectionOnANewHomeScreen) {
     EXPECT_EQ(levels->sceneIndex(), 3);
     EXPECT_EQ(layer<DifficultyLayer>(LAYER_DIFFICULTY), nullptr);
     (void)g;
+}
+
+}  // namespace
+
+namespace {
+
+// A goal at its target with its reward not yet collected lights the red points; collecting
+// it (the row posts "redpoint") puts them out. The share task never lights the tasks' one.
+TEST_F(Navigation, RedPointsShowRewardsWaitingAndGoOutWhenTheyAreCollected) {
+    DifficultyLayer* m = modes();
+    OutScene* o = home();
+    AchievementSystem* goals = AchievementSystem::getInstance();
+    qv::Node* trophy =
+        qv::ui::seekNodeByName(qv::ui::seekNodeByName(o->panel(), "Button_2_0"), "redPoint_19");
+    ASSERT_NE(trophy, nullptr);
+    ASSERT_NE(m->redPoint(), nullptr);
+    EXPECT_FALSE(trophy->isVisible());
+    EXPECT_FALSE(m->redPoint()->isVisible());
+
+    const TaskFinish share = goals->getTaskInformation(SHARE_FACEBOOK_TASK);
+    state::taskProgress(AchievementSystem::taskKey(SHARE_FACEBOOK_TASK)).set(share.target);
+    qv::NotificationCenter::getInstance()->postNotification("redpoint");
+    EXPECT_FALSE(m->redPoint()->isVisible());
+
+    const TaskFinish stars = goals->getTaskInformation(GET_STARS_TASK);
+    state::taskProgress(AchievementSystem::taskKey(GET_STARS_TASK)).set(stars.target);
+    const AchievementFinish grade = goals->getAchievementInformation(LEVEL_UP_ACHIEVE);
+    state::achievementProgress(AchievementSystem::achievementKey(LEVEL_UP_ACHIEVE)).set(grade.target);
+    qv::NotificationCenter::getInstance()->postNotification("redpoint");
+    EXPECT_TRUE(m->redPoint()->isVisible());
+    EXPECT_TRUE(trophy->isVisible());
+
+    state::taskFinished(AchievementSystem::taskFinishKey(GET_STARS_TASK)).set(true);
+    state::achievementDegree(AchievementSystem::achievementKey(LEVEL_UP_ACHIEVE)).set(grade.lastDegree);
+    qv::NotificationCenter::getInstance()->postNotification("redpoint");
+    EXPECT_FALSE(m->redPoint()->isVisible());
+    EXPECT_FALSE(trophy->isVisible());
 }
 
 }  // namespace
