@@ -1,5 +1,6 @@
-"""End-to-end runs of the quorvane program, headless, with committed scripts: Easy 1-1
-played to completion by drags, and the game screen's controls with the simulated SDK."""
+"""End-to-end runs of the quorvane program, headless, with committed scripts: from the home
+screen to Easy 1-1 and the level played to completion by drags, and the game screen's
+controls with the simulated SDK."""
 import json
 import os
 import sqlite3
@@ -29,7 +30,7 @@ class PlayEasyOneOne(unittest.TestCase):
             self.assertEqual(run.returncode, 0, run.stderr)
             # The last piece completes the level: two seconds later the victory screen records it.
             self.assertNotIn("victory pop-up is not part of this build", run.stderr)
-            for shot in ("easy-1-1-start.png", "easy-1-1-flying.png"):
+            for shot in ("home.png", "levels.png", "easy-1-1-start.png", "easy-1-1-flying.png"):
                 with open(os.path.join(tmp, shot), "rb") as f:
                     self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n", shot)
             db = sqlite3.connect(os.path.join(data, "settings.db"))
@@ -55,19 +56,24 @@ class GameScreenControls(unittest.TestCase):
                  "--level", "Easy", "1", "3", "--script", script],
                 cwd=tmp, capture_output=True, text=True, timeout=120)
             self.assertEqual(run.returncode, 0, run.stderr)
-            self.assertIn("the level selection is not part of this build", run.stderr)
             db = sqlite3.connect(os.path.join(data, "settings.db"))
             kv = dict(db.execute("SELECT key, value FROM kv"))
             db.close()
             # 25 for the paid hint, 50 for the skip; the videos are free, three a day.
             self.assertEqual(kv.get("Coin"), 425)
             self.assertEqual(kv.get("hitsVideoTimes"), 3)
-            self.assertEqual(kv.get("USE_TIPS_TASK"), 1)
             with open(os.path.join(data, "analytics.jsonl")) as f:
                 events = [json.loads(line) for line in f if line.strip()]
             starts = [e for e in events if e.get("event") == "guanqiandadian"]
-            # One at the start of 1-3; the back key has no level selection to go to yet.
+            # One at the start of 1-3; the back key then leads to the level selection of Easy's
+            # first scene, which a new player's first visit reports.
             self.assertEqual([e["extra"] for e in starts], ["1-1-3"])
+            pages = [e for e in events if e.get("event") == "guanqia_yemian"]
+            self.assertEqual([(e["value"], e["extra"]) for e in pages], [("1", "1")])
+            # (The hint's task progress is not checked in the store: the level was opened
+            # directly, so the home screen the back key leads to is the day's first and
+            # starts the day's tasks afresh.)
+            self.assertTrue(any(e.get("name") == "hint_of_props" and e.get("second") == 25 for e in events))
             hints = [e for e in events if e.get("name") == "look_video_get_hint"]
             self.assertEqual(len(hints), 3)
             self.assertTrue(any(e.get("name") == "pass_through" and e.get("second") == 50 for e in events))
@@ -98,7 +104,7 @@ def level_starts(events):
 class AfterTheLastCell(unittest.TestCase):
     def test_easy_1_1_won_opens_the_victory_screen_and_its_button_easy_1_2(self):
         with tempfile.TemporaryDirectory() as tmp:
-            run, kv, events = play(tmp, "play-victory.txt")
+            run, kv, events = play(tmp, "play-victory.txt", "--level", "Easy", "1", "1")
             self.assertEqual(run.returncode, 0, run.stderr)
             for shot in ("victory.png", "easy-1-2.png"):
                 with open(os.path.join(tmp, shot), "rb") as f:

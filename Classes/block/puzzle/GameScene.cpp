@@ -8,6 +8,8 @@
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/goals/GetGoldLayer.h"
 #include "Classes/block/navigation/WinLayer.h"
+#include "Classes/block/navigation/LevelLayer.h"
+#include "Classes/block/navigation/OutScene.h"
 #include "Classes/block/puzzle/CompletionPopup.h"
 #include "Classes/block/puzzle/LevelLoader.h"
 #include "Classes/block/puzzle/rules/GridGeometry.h"
@@ -313,9 +315,13 @@ void GameScene::removeLayer() {
 // The home screen and its level selection come with a later build; until then the way
 // out is refused with a log line and the player stays on the level, with nothing lost.
 bool GameScene::leaveForLevelSelection() {
-    CommonTool::getInstance()->homeLayerFlag = 6;
-    logInfo("GameScene: the level selection is not part of this build; staying on the level");
-    return false;
+    CommonTool* tool = CommonTool::getInstance();
+    tool->homeLayerFlag = 6;
+    Director::getInstance()->replaceScene(OutScene::createScene());
+    if (Node* home = tool->homeLayerHost)
+        if (LevelLayer* levels = LevelLayer::createWithDifficulty(difficulty, modeTitle, sceneIndex))
+            home->addChild(levels, zorder::kSelection, LAYER_LEVELS);
+    return true;
 }
 
 void GameScene::onKeyReleased(KeyCode key, Event*) {
