@@ -76,6 +76,7 @@ void DrawLayer::initUi() {
     doubleButton = find<qv::ui::Button>("Button_27_0");
     waitVideoButton = find<qv::ui::Button>("Button_26");
     countdown = find<qv::ui::TextBMFont>("BitmapFontLabel_1");
+    countdownPlate_ = find("countdownPlate");
     if (collectButton) collectButton->setVisible(false);
     if (doubleButton) doubleButton->setVisible(false);
 
@@ -110,6 +111,7 @@ void DrawLayer::initUi() {
     if (waitingCaption) waitingCaption->setVisible(false);
     if (readyCaption) readyCaption->setVisible(false);
     if (countdown) countdown->setVisible(false);
+    if (countdownPlate_) countdownPlate_->setVisible(false);
     if (waitVideoButton) waitVideoButton->setEnabled(false);
 
     updateDraw(0);
@@ -150,6 +152,7 @@ void DrawLayer::updateDraw(float) {
     if (boxTouched) return;  // opened: the counter runs again for the next draw
     if (t < kWaitSeconds) {
         if (waitingCaption) waitingCaption->setVisible(true);
+        if (countdownPlate_) countdownPlate_->setVisible(true);
         if (countdown) {
             countdown->setVisible(true);
             countdown->setString(qv::format("%02d:%02d", (kWaitSeconds - t) / 60, (kWaitSeconds - t) % 60));
@@ -159,6 +162,7 @@ void DrawLayer::updateDraw(float) {
     } else {
         if (waitingCaption) waitingCaption->setVisible(false);
         if (countdown) countdown->setVisible(false);
+        if (countdownPlate_) countdownPlate_->setVisible(false);
         if (waitVideoButton) waitVideoButton->setVisible(false);
         if (readyCaption) readyCaption->setVisible(true);
         ready = true;
@@ -188,6 +192,7 @@ void DrawLayer::openBox(qv::ui::Button* tapped) {
     GlobalSchedule::reset();
     if (waitVideoButton) waitVideoButton->setVisible(false);
     if (readyCaption) readyCaption->setVisible(false);
+    if (countdownPlate_) countdownPlate_->setVisible(false);
     qv::NotificationCenter::getInstance()->postNotification("redpoint");
     if (CommonTool::getInstance()->isFirstDraw())
         openSurePrize();

@@ -63,6 +63,7 @@ private:
     qv::Node* waitingCaption = nullptr;
     qv::Node* readyCaption = nullptr;
     qv::ui::TextBMFont* countdown = nullptr;
+    qv::Node* countdownPlate_ = nullptr;
     qv::ActionTimeline* boxTimeline_ = nullptr;
     int reward = 0;
     int playTime = 0;

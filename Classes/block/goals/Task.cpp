@@ -5,7 +5,7 @@
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/GoalRewards.h"
-#include "Classes/block/goals/TaskLayer.h"
+#include "Classes/block/goals/TaskList.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
@@ -146,8 +146,9 @@ void Task::placeLabel(const std::string& text) {
     auto* label = qv::Label::createWithTTF(text, "fonts/tahoma.ttf", 20, qv::Size(320, 50),
                                            qv::TextHAlignment::CENTER, qv::TextVAlignment::CENTER);
     label->setName("taskText");
-    label->setTextColor(qv::Color4B(255, 255, 255, 255));
+    label->setTextColor(qv::Color4B(33, 35, 90, 255));
     label->setPosition(picture_->getPosition());
+    text_ = label;
     picture_->getParent()->addChild(label, picture_->getLocalZOrder());
     if (number_) number_->setVisible(false);
 }
@@ -243,6 +244,9 @@ void Task::showLook(Look look, int plateIndex) {
     if (panel_) panel_->setTouchEnabled(collectable);
     if (look == Look::Collected) {
         if (rewardText_) rewardText_->setVisible(false);
+        if (qv::Node* coin = panel_ ? qv::ui::seekNodeByName(panel_, "rewardCoin") : nullptr)
+            coin->setVisible(false);
+        if (text_) text_->setTextColor(qv::Color4B(255, 255, 255, 255));
         if (flag_) flag_->setVisible(false);
         if (plate_) plate_->setColor(kCollectedPlate);
         if (picture_) picture_->setColor(kCollectedTint);
@@ -270,7 +274,8 @@ void Task::pay(int reward, qv::Vec2 coinStart, const std::function<void()>& guar
 }
 
 void Task::rebuildHolder() const {
-    TaskLayer* screen = CommonTool::getInstance()->openTaskScreen;
+    TaskList* screen = nullptr;
+    for (qv::Node* n = getParent(); n && !screen; n = n->getParent()) screen = dynamic_cast<TaskList*>(n);
     if (inTaskScreen && screen) {
         if (isAchievement)
             screen->reloadAchievementData();

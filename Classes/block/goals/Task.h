@@ -20,6 +20,7 @@
 
 namespace qv {
 class ActionTimeline;
+class Label;
 class Sprite;
 namespace ui {
 class Widget;
@@ -91,4 +92,5 @@ private:
     qv::Node* glow_ = nullptr;
     qv::Node* flag_ = nullptr;
     qv::Node* collectMarker_ = nullptr;
+    qv::Label* text_ = nullptr;  // the localised text, when shown
 };

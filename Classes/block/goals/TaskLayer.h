@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Classes/block/frame/BaseLayer.h"
+#include "Classes/block/goals/TaskList.h"
 #include "engine/base/Types.h"
 
 namespace qv::ui {
@@ -18,13 +19,13 @@ enum TAType {
     TA_ACHIEVEMENT = 1,  // achievements (any value but 0)
 };
 
-class TaskLayer : public BaseLayer {
+class TaskLayer : public BaseLayer, public TaskList {
 public:
     static TaskLayer* createWithType(TAType type);
     virtual bool initWithType(TAType type);
     void initUi();
-    void reloadData();
-    void reloadAchievementData();
+    void reloadData() override;
+    void reloadAchievementData() override;
     void removeLayer();
     void playVideo();
     void playVideoCallBack();
