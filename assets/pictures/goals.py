@@ -78,6 +78,16 @@ def round_close(state):
     return st.button(size, size, face, "coral", state, content, lip=6)
 
 
+def blank_ribbon(colour):
+    c = ak.Canvas(600, 150)
+    st.ribbon(c, 300, 62, 432, 92, colour)
+    return c
+
+
+for _c in ("green", "purple", "pink", "blue", "orange"):
+    ak.register("CSBs/goals/ribbon_%s.png" % _c, (600, 150), "blank %s title ribbon under a localised title" % _c,
+                "goal pop-ups, behind changjing01_15", lambda c=_c: blank_ribbon(c))
+
 for _s in ("normal", "pressed"):
     ak.register("CSBs/goals/close_%s.png" % _s, (90, 90), "round close button with a white cross (%s)" % _s,
                 "goal pop-ups Button_16", lambda s=_s: round_close(s))
@@ -343,11 +353,11 @@ ak.register("CSBs/05dengjijiemian/title.png", (600, 150), "grade pop-up title ri
             lambda: ribbon_title(600, 150, "我的等级", "blue"))
 
 
-@ak.picture("CSBs/05dengjijiemian/badge.png", (340, 150), "grade badge: a purple medal plate with a star at each side", GRADE + " dengjihenxian_1")
+@ak.picture("CSBs/05dengjijiemian/badge.png", (340, 150), "grade badge: a golden medal plate with a star at each side", GRADE + " dengjihenxian_1")
 def grade_badge():
     c = ak.Canvas(340, 150)
     p = ak.rrect(40, 22, 300, 128, 40)
-    top, bottom, lip, outline = ak.BUTTONS["purple"]
+    top, bottom, lip, outline = ("#FFF6D8", "#FFD77A", "#D9A23A", "#8A5A1A")
     c.shadow(p, 0, 5, 5, "#43251A", 0.3)
     c.fill(p.moved(0, 6), lip)
     c.fill(p, ak.vgrad(22, 128, top, bottom))
@@ -365,7 +375,7 @@ def grade_badge():
 @ak.picture("CSBs/05dengjijiemian/ji.png", (70, 70), "the word \"级\" (grade) beside the grade number", GRADE + " ji_7")
 def grade_word():
     c = ak.Canvas(70, 70)
-    c.text("级", 35, 35, 48, "#FFFFFF", outline=4, outline_colour=ak.BUTTONS["purple"][3], shadow=2)
+    c.text("级", 35, 35, 48, "#FFFFFF", outline=4, outline_colour="#8A5A1A", shadow=2)
     return c
 
 

@@ -90,6 +90,8 @@ void TaskLayer::initUi() {
         panel->addChild(list, 1000);
 
     bool localised = state::Language.get() != 0;
+    if (auto* ribbon = dynamic_cast<qv::Sprite*>(find("titleRibbon")); ribbon && type_ != TA_TASK)
+        ribbon->setTexture("CSBs/goals/ribbon_purple.png");
     const char* key = type_ == TA_TASK ? "daily_mission" : "achievement";
     if (title && localised) {
         title->setVisible(false);
