@@ -18,6 +18,8 @@
 #include "Classes/block/sdk/SDKInterface.h"
 #include "desktop/DesktopGLView.h"
 #include "desktop/ScriptPlayer.h"
+#include "desktop/SimulatedSdk.h"
+#include "desktop/WidgetDemo.h"
 #include "desktop/WindowInput.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
@@ -37,7 +39,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
-#include "engine/ui/demo/WidgetDemo.h"
 
 namespace fs = std::filesystem;
 
@@ -314,7 +315,10 @@ int DesktopHost::setUpGame() {
     if (options_.date) Calendar::getInstance().setFixed(*options_.date);
     if (options_.seed) Random::getInstance().seed(*options_.seed);
 
-    SDKInterface::useMode(options_.sdk == SdkChoice::None ? ::SdkMode::None : ::SdkMode::Simulated);
+    if (options_.sdk == SdkChoice::None)
+        SDKInterface::useMode(::SdkMode::None);
+    else
+        SDKInterface::setBackend(std::make_unique<SimulatedSdk>(), ::SdkMode::Simulated);
 
     AudioEngine& audio = AudioEngine::getInstance();
     audio.setPathResolver([](const std::string& path) {
@@ -356,7 +360,7 @@ int DesktopHost::setUpGame() {
         director->setOpenGLView(GLView::createWithName("Quorvane"));
         director->setAnimationInterval(0.025);
         director->setDesignResolutionSize(800, 1280, ResolutionPolicy::FixedWidth);
-        director->runWithScene(ui::createWidgetDemoScene());
+        director->runWithScene(createWidgetDemoScene());
         return 0;
     }
 
@@ -420,6 +424,12 @@ int DesktopHost::loop() {
             if (next < after - std::chrono::milliseconds(250)) next = after;  // fell behind: do not rush
             std::this_thread::sleep_until(next);
         }
+    }
+    // The game may end itself with a failure (a first level that cannot be loaded).
+    if (director->isEndRequested() && director->getEndStatus() != 0) {
+        say(director->getEndReason().empty() ? "the game ended with a failure (see the lines above)"
+                                             : director->getEndReason());
+        return director->getEndStatus();
     }
     return 0;
 }

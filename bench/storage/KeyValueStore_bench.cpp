@@ -51,6 +51,28 @@ void BM_SetBool(benchmark::State& state) {
 }
 BENCHMARK(BM_SetBool)->Unit(benchmark::kMicrosecond);
 
+// A star award's nine writes (stars, grade, unlock, goal progress): one by one, or as the
+// one transaction the game uses.
+void BM_NineWrites(benchmark::State& state) {
+    KeyValueStore store;
+    if (!store.open(freshDir("group"))) state.SkipWithError("cannot open the store");
+    const std::string keys[] = {"GET_STARS_ACHIEVE", "GET_STARS_TASK",     "Star_Number",
+                                "User_Grade",        "LEVEL_UP_ACHIEVE",   "LEVEL_UP_TASK",
+                                "Unlock0_2",         "EASY_SCENE_ACHIEVE", "NEW_SCENE_TASK"};
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        if (state.range(0)) {
+            KeyValueStore::Transaction t(store);
+            for (const std::string& k : keys) store.setIntegerForKey(k, i);
+        } else {
+            for (const std::string& k : keys) store.setIntegerForKey(k, i);
+        }
+    }
+    state.SetLabel(state.range(0) ? "one transaction" : "nine commits");
+}
+BENCHMARK(BM_NineWrites)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_GetInteger(benchmark::State& state) {
     KeyValueStore store;
     if (!store.open(freshDir("read"))) state.SkipWithError("cannot open the store");

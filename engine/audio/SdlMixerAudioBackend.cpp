@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/base/Log.h"
 
@@ -48,8 +52,43 @@ void resampleAs(const uint8_t* data, size_t frames, int channels, double pitch, 
 }
 }  // namespace
 
-SdlMixerAudioBackend::SdlMixerAudioBackend() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+AudioOutputProbe AudioOutputProbe::fromEnvironment() {
+    auto env = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : "");
+    };
+    AudioOutputProbe p;
+    p.runtimeDir = env("XDG_RUNTIME_DIR");
+    if (p.runtimeDir.empty()) p.runtimeDir = "/run/user/" + std::to_string(getuid());
+    p.pulseServer = env("PULSE_SERVER");
+    p.chosenDriver = env("SDL_AUDIODRIVER");
+    return p;
+}
+
+std::string AudioOutputProbe::missingOutput() const {
+    namespace fs = std::filesystem;
+    if (!chosenDriver.empty() || !pulseServer.empty()) return "";
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(soundDevices, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return "";
+    }
+    if (!runtimeDir.empty()) {
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (fs::exists(fs::path(runtimeDir) / socket, ec)) return "";
+    }
+    return "no sound card (" + soundDevices + ") and no sound server";
+}
+
+SdlMixerAudioBackend::SdlMixerAudioBackend(const AudioOutputProbe& probe) {
+    const std::string missing = probe.missingOutput();
+    if (!missing.empty()) {
+        logWarning("audio: " + missing + "; the game stays silent");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!missing.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!started) {
         logWarning(std::string("audio: no audio device (") + SDL_GetError() + "); the game stays silent");
         return;
     }

@@ -16,10 +16,26 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace qv {
 
+// Whether a sound can come out anywhere, asked before SDL opens its audio: a playback
+// device of a sound card (/dev/snd/pcmC*D*p) or a sound server's socket (PulseAudio,
+// PipeWire). Without either, SDL would end on its ALSA driver, which reads the ALSA
+// configuration, loads and drops its plug-ins and prints a page of errors before it fails;
+// the backend then takes SDL's silent "dummy" driver instead.
+struct AudioOutputProbe {
+    std::string soundDevices = "/dev/snd";
+    std::string runtimeDir;    // $XDG_RUNTIME_DIR, else /run/user/UID
+    std::string pulseServer;   // $PULSE_SERVER
+    std::string chosenDriver;  // $SDL_AUDIODRIVER: the user's choice is never second-guessed
+    [[nodiscard]] static AudioOutputProbe fromEnvironment();
+    // "" when there is somewhere to play (or a driver was chosen), else why there is not.
+    [[nodiscard]] std::string missingOutput() const;
+};
+
 class SdlMixerAudioBackend : public AudioBackend {
 public:
-    // Opens the audio device; isOpen() is false when there is none (the game stays silent).
-    SdlMixerAudioBackend();
+    // Opens the audio device; isOpen() is false when none can be opened (the game stays
+    // silent). Without a sound card or server it opens SDL's dummy device, with one line.
+    explicit SdlMixerAudioBackend(const AudioOutputProbe& probe = AudioOutputProbe::fromEnvironment());
     ~SdlMixerAudioBackend() override;
     [[nodiscard]] bool isOpen() const { return open_; }
 

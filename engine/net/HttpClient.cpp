@@ -97,7 +97,8 @@ HttpResponse HttpClient::perform(const HttpRequest& req) const {
         res.error = "curl_easy_init failed";
         return res;
     }
-    Sink sink{&res.body, maxResponseBytes_};
+    const size_t limit = req.maxResponseBytes ? req.maxResponseBytes : maxResponseBytes_;
+    Sink sink{&res.body, limit};
     char detail[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
     for (auto& [k, v] : req.headers) headers = curl_slist_append(headers, (k + ": " + v).c_str());
@@ -124,7 +125,7 @@ HttpResponse HttpClient::perform(const HttpRequest& req) const {
     CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &res.status);
     if (sink.overflow) {
-        res.error = "response larger than " + std::to_string(maxResponseBytes_) + " bytes";
+        res.error = "response larger than " + std::to_string(limit) + " bytes";
         res.body.clear();
     } else if (code != CURLE_OK) {
         res.error = curl_easy_strerror(code);

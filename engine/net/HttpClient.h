@@ -1,8 +1,8 @@
 // HTTP(S) requests on a worker thread (libcurl); each completion call-back runs on the
 // engine thread at the start of a frame (through the director), never on the worker.
 // Only http and https URLs are followed; certificates and host names are always verified
-// (against the system's CA store, or the request's caFile); a body larger than
-// maxResponseBytes is cut off and reported as a failure.
+// (against the system's CA store, or the request's caFile); a body larger than the
+// request's or else the client's maxResponseBytes is cut off and reported as a failure.
 #pragma once
 
 #include <condition_variable>
@@ -27,6 +27,8 @@ struct HttpRequest {
     std::string tag;  // handed back in the response
     // PEM file of the certificate authorities to trust for https; empty uses the system's.
     std::string caFile;
+    // A larger body is cut off and reported as a failure; 0 uses the client's limit.
+    size_t maxResponseBytes = 0;
 };
 
 struct HttpResponse {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -57,9 +58,17 @@ public:
     void startAnimation() { animating_ = true; }
     [[nodiscard]] bool isAnimating() const { return animating_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
-    // Asks the host to end the program after the current frame.
-    void end() { endRequested_ = true; }
+    // Asks the host to end the program after the current frame: status 0 is a normal end;
+    // any other is a failure, which the host reports with `reason` (one line) and passes
+    // on as the process's exit status.
+    void end(int status = 0, std::string reason = {}) {
+        endRequested_ = true;
+        endStatus_ = status;
+        endReason_ = std::move(reason);
+    }
     [[nodiscard]] bool isEndRequested() const { return endRequested_; }
+    [[nodiscard]] int getEndStatus() const { return endStatus_; }
+    [[nodiscard]] const std::string& getEndReason() const { return endReason_; }
     // One frame, advancing time by dt seconds. Does nothing while the animation is stopped.
     void mainLoop(float dt);
     [[nodiscard]] uint64_t getTotalFrames() const { return totalFrames_; }
@@ -103,6 +112,8 @@ private:
     bool animating_ = true;
     bool displayStats_ = false;
     bool endRequested_ = false;
+    int endStatus_ = 0;
+    std::string endReason_;
     uint64_t totalFrames_ = 0;
     double totalTime_ = 0;
 

@@ -44,6 +44,23 @@ class ProgramTest(unittest.TestCase):
         extra = ["--headless", "--fast"] if headless else ["--fast"]
         return self.run_program(*extra, "--script", path, *args, wrap=wrap)
 
+    def resources_with(self, replaced):
+        """A resource folder like the build's, of links to its files, except the files named
+        in `replaced` (relative path -> text), which are written with that text."""
+        source = os.path.realpath(os.path.join(os.path.dirname(QUORVANE), "..", "Resources"))
+        target = os.path.join(self.dir, "Resources")
+        for folder, dirs, files in os.walk(source):
+            here = os.path.join(target, os.path.relpath(folder, source))
+            os.makedirs(here, exist_ok=True)
+            for name in files:
+                rel = os.path.relpath(os.path.join(folder, name), source)
+                if rel not in replaced:
+                    os.symlink(os.path.join(folder, name), os.path.join(here, name))
+        for rel, text in replaced.items():
+            with open(os.path.join(target, rel), "w") as f:
+                f.write(text)
+        return target
+
     def assertRan(self, r, status=0):
         self.assertEqual(r.returncode, status, "exit status %d, stderr:\n%s" % (r.returncode, r.stderr))
 

@@ -119,6 +119,20 @@ class StartUp(ProgramTest):
         kv = self.stored()
         self.assertEqual((kv.get("lastHard"), kv.get("lastScene")), (3, 4), kv)
 
+    def test_a_broken_first_level_ends_with_status_1_and_the_reason(self):
+        # Easy 1-1 is where every failed level falls back to; when it fails too the game
+        # cannot start, which is status 1, not a normal end.
+        resources = self.resources_with({"xml/Easy/level1.xml": "<level broken",
+                                         "xml/Easy/level2.xml": "<level broken"})
+        for level in (["Easy", "1", "1"], ["Easy", "1", "2"]):  # directly, and after the fallback
+            with self.subTest(level=level):
+                r = self.play("wait 3\n", "--resources", resources, "--level", *level)
+                self.assertRan(r, 1)
+                lines = quorvane_lines(r.stderr)
+                self.assertEqual(len(lines), 1, r.stderr)
+                self.assertIn("the game did not start: cannot load the first level: ", lines[0])
+                self.assertIn("level 1", lines[0])
+
 
 class Preview(ProgramTest):
     def test_a_layout_is_drawn_to_png(self):

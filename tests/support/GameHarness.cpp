@@ -9,6 +9,7 @@
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/frame/LoadingScene.h"
+#include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -82,6 +83,7 @@ GameHarness::GameHarness(const Options& options) : options_(options) {
     qv::GLView::setFactory(
         [frame](const std::string& name) { return std::make_unique<HeadlessView>(frame, name); });
     qv::Director::getInstance()->setOpenGLView(std::make_unique<HeadlessView>(frame, "Quorvane"));
+    AchievementSystem::getInstance();  // connected to the star awards, as start-up does
 }
 
 GameHarness::~GameHarness() {

@@ -4,6 +4,7 @@
 #include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/frame/LoadingScene.h"
 #include "Classes/block/frame/StoredState.h"
+#include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -92,10 +93,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     else if (newUser == 1)
         state::NewUser.set(2);
 
+    AchievementSystem::getInstance();  // the goals hear of star awards from here on
     GlobalSchedule::start(1.0f, 0.0f);
     GlobalSchedule::resetRateTimes();
     qv::AudioEngine::getInstance().setEffectsVolume(2.0f);
-    director->runWithScene(LoadingScene::createScene());
+    director->runWithScene(LoadingScene::createScene([this] { return makeFirstScreen(); }));
     return true;
 }
 

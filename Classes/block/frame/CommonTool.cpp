@@ -1,10 +1,11 @@
 #include "Classes/block/frame/CommonTool.h"
 
+#include "Classes/block/frame/GoalEvents.h"
 #include "Classes/block/frame/StoredState.h"
-#include "Classes/block/goals/AchievementSystem.h"
 #include "engine/platform/Calendar.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Plist.h"
+#include "engine/storage/KeyValueStore.h"
 
 #include <algorithm>
 #include <utility>
@@ -114,28 +115,44 @@ int CommonTool::gradeThreshold(int grade) {
     return kThresholds[grade];
 }
 
+// Grade 0 gathers its first 10 stars from 0; grade g from T[g - 1] towards T[g]. Grades 44
+// and 45 share the last step, T[43] = 1640 to T[44] = 1690: at 45 there is no next grade,
+// so once the stars pass 1690 the step stays full (its size over its size) and no further
+// grade reward is paid (the screens pay one only when a step fills, see WinLayer). A store
+// whose stars lie below the grade's base (edited by hand) shows an empty step, not a
+// negative count.
+CommonTool::GradeStep CommonTool::gradeStep(int stars, int grade) {
+    const int g = std::clamp(grade, 0, kMaxGrade - 1);
+    GradeStep step;
+    const int base = g == 0 ? 0 : kThresholds[g - 1];
+    step.size = g == 0 ? 10 : kThresholds[g] - kThresholds[g - 1];
+    step.top = g == kMaxGrade - 1;
+    step.done = std::max(0, stars - base);
+    if (step.top) step.done = std::min(step.done, step.size);
+    return step;
+}
+
+CommonTool::GradeStep CommonTool::storedGradeStep() {
+    return gradeStep(state::Star_Number.get(), state::User_Grade.get());
+}
+
 bool CommonTool::getStar(int stars) {
-    AchievementSystem* goals = AchievementSystem::getInstance();
-    goals->addAchievement(GET_STARS_ACHIEVE, stars);
-    goals->addTask(GET_STARS_TASK, stars);
+    // The stars, the grade, its unlocks and the goal progress land in one commit: a grade
+    // written without its unlocks would keep the scenes locked for good, as unlocks follow
+    // only a change of grade.
+    qv::KeyValueStore::Transaction award;
+    if (goals_) goals_->starsEarned(stars);
     int total = state::Star_Number.add(stars);
     // A stored grade outside 0..45 (a broken store) is read as the nearest valid one.
     int g = std::clamp(state::User_Grade.get(), 0, kMaxGrade);
     if (g >= kMaxGrade || total < kThresholds[g]) return false;
     g += 1;
     state::User_Grade.set(g);
-    if (g > 2) goals->addAchievement(LEVEL_UP_ACHIEVE, 1);
-    goals->addTask(LEVEL_UP_TASK, 1);
+    if (goals_) goals_->gradeRose(g);
     for (const Unlock& u : unlockTable()) {
         if (u.grade != g) continue;
-        bool newMode = false;
-        for (auto [mode, scene] : u.scenes) {
-            state::sceneLocked(mode, scene).set(false);
-            goals->addAchievement(static_cast<AchievementType>(EASY_SCENE_ACHIEVE + mode), 1);
-            if (scene == 0) newMode = true;
-        }
-        goals->addTask(NEW_SCENE_TASK, 1);
-        if (newMode) goals->addTask(NEW_MODE_TASK, 1);
+        for (auto [mode, scene] : u.scenes) state::sceneLocked(mode, scene).set(false);
+        if (goals_) goals_->scenesUnlocked(u.scenes);
     }
     return true;
 }

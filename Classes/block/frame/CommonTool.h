@@ -14,6 +14,7 @@ namespace qv {
 class Node;
 }
 class GameScene;
+class GoalEvents;
 class TaskLayer;
 
 class CommonTool : public qv::Ref {
@@ -35,8 +36,22 @@ public:
     // Adds earned stars, advances the goals, raises the grade by at most one step and
     // unlocks the scenes of the new grade; true when the grade rose.
     bool getStar(int stars);
+    // Who hears of stars, grades and unlocks (the goals); weak, set at start-up.
+    void setGoalEvents(GoalEvents* goals) { goals_ = goals; }
     // Total stars that raise grade g to g + 1 (g 0..44).
     static int gradeThreshold(int grade);
+
+    // The grade step a screen shows: stars gathered since the grade began, over the stars
+    // the step needs. Every screen that shows a grade step (home, victory, grade and scene
+    // completion pop-ups) takes it from here.
+    struct GradeStep {
+        int done = 0;
+        int size = 10;
+        bool top = false;  // the last step (grades 44 and 45): nothing lies beyond it
+    };
+    static GradeStep gradeStep(int stars, int grade);
+    // The same for the stored "Star_Number" and "User_Grade".
+    static GradeStep storedGradeStep();
 
     // The text for `key` in the table of the device language: English, German, French or
     // Italian; every other language reads the English table (the pictures of those players
@@ -51,4 +66,5 @@ public:
 
 private:
     CommonTool() = default;
+    GoalEvents* goals_ = nullptr;
 };

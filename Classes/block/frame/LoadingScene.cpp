@@ -1,6 +1,5 @@
 #include "Classes/block/frame/LoadingScene.h"
 
-#include "Classes/block/frame/AppDelegate.h"
 #include "engine/base/Log.h"
 #include "engine/base/StringFormat.h"
 #include "engine/render/Label.h"
@@ -31,14 +30,21 @@ const char* const imageNames[19] = {
     "CSBs/09qiandao/xuanzheliwu.png",
 };
 
-qv::Scene* LoadingScene::createScene() {
+qv::Scene* LoadingScene::createScene(NextScreen next) {
     qv::Scene* scene = qv::Scene::create();
-    if (LoadingScene* layer = create()) scene->addChild(layer);
+    if (LoadingScene* layer = create(std::move(next))) scene->addChild(layer);
     return scene;
 }
 
-LoadingScene* LoadingScene::create() {
-    return qv::createAndInit<LoadingScene>();
+LoadingScene* LoadingScene::create(NextScreen next) {
+    auto* layer = new LoadingScene();
+    layer->next_ = std::move(next);
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
 }
 
 bool LoadingScene::init() {
@@ -89,7 +95,6 @@ void LoadingScene::loadingCallBack(qv::Texture2D*) {
 
 void LoadingScene::loadComplete() {
     qv::logInfo("------- loadComplete ------");
-    AppDelegate* app = AppDelegate::getInstance();
-    qv::Scene* next = app ? app->makeFirstScreen() : nullptr;
+    qv::Scene* next = next_ ? next_() : nullptr;
     if (next) qv::Director::getInstance()->replaceScene(next);
 }

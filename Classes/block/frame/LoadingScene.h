@@ -1,7 +1,9 @@
 // The loading screen: preloads the nineteen pictures of the home and check-in screens,
 // one request a frame, shows the percentage, and hands over when the last load is done.
+// What it hands over to is given by start-up: the loading screen names no other screen.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/scene/Layer.h"
@@ -14,8 +16,10 @@ class Texture2D;
 
 class LoadingScene : public qv::Layer {
 public:
-    static qv::Scene* createScene();
-    static LoadingScene* create();
+    // Makes the screen that replaces the loading screen; null keeps the loading screen.
+    using NextScreen = std::function<qv::Scene*()>;
+    static qv::Scene* createScene(NextScreen next);
+    static LoadingScene* create(NextScreen next);
     bool init() override;
     void initUi();
     void loadImage(float dt);
@@ -25,6 +29,7 @@ public:
     [[nodiscard]] int loadedImages() const { return loadedImages_; }
 
 private:
+    NextScreen next_;
     qv::Label* progressLabel_ = nullptr;  // child
     int nextImage_ = 0;
     int loadedImages_ = 0;

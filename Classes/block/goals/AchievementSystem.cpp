@@ -4,6 +4,7 @@
 
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/StoredState.h"
+#include "engine/platform/Calendar.h"
 
 namespace {
 struct TaskDef {
@@ -46,14 +47,38 @@ bool validAchievement(int a) {
 }  // namespace
 
 AchievementSystem* AchievementSystem::getInstance() {
-    static AchievementSystem* instance = new AchievementSystem();
+    static AchievementSystem* instance = [] {
+        auto* goals = new AchievementSystem();
+        CommonTool::getInstance()->setGoalEvents(goals);
+        return goals;
+    }();
     return instance;
+}
+
+void AchievementSystem::starsEarned(int stars) {
+    addAchievement(GET_STARS_ACHIEVE, stars);
+    addTask(GET_STARS_TASK, stars);
+}
+
+void AchievementSystem::gradeRose(int grade) {
+    if (grade > 2) addAchievement(LEVEL_UP_ACHIEVE, 1);
+    addTask(LEVEL_UP_TASK, 1);
+}
+
+void AchievementSystem::scenesUnlocked(const std::vector<std::pair<int, int>>& scenes) {
+    bool newMode = false;
+    for (auto [mode, scene] : scenes) {
+        addAchievement(static_cast<AchievementType>(EASY_SCENE_ACHIEVE + mode), 1);
+        if (scene == 0) newMode = true;
+    }
+    addTask(NEW_SCENE_TASK, 1);
+    if (newMode) addTask(NEW_MODE_TASK, 1);
 }
 
 // The stored day of the year cannot tell 1 January (day 0) from "never reset"; a second
 // flag records that a reset has happened, so 1 January starts one new day, not one per check.
 bool AchievementSystem::isNewDay() {
-    int d = CommonTool::getInstance()->getcurrTime().tm_yday;
+    int d = qv::Calendar::getInstance().now().toTm().tm_yday;
     int last = state::LastLoginDay.get();
     if (last == d && (last != 0 || state::LoginDayRecorded.get())) return false;
     for (const TaskDef& t : kTasks) state::taskProgress(t.key).set(0);

@@ -3,6 +3,7 @@
 // event; it pays nothing and shows nothing. All goal state is in the stored player state.
 #pragma once
 
+#include "Classes/block/frame/GoalEvents.h"
 #include "engine/base/Ref.h"
 
 enum TaskType {
@@ -39,8 +40,10 @@ struct AchievementFinish {
     int lastDegree = 0;
 };
 
-class AchievementSystem : public qv::Ref {
+class AchievementSystem : public qv::Ref, public GoalEvents {
 public:
+    // The one instance; made on first use, when it also starts listening to CommonTool's
+    // star awards.
     static AchievementSystem* getInstance();
 
     // Starts a new day of tasks when the day of the year changed; true when it did.
@@ -56,6 +59,11 @@ public:
     static const char* taskKey(TaskType type);
     static const char* taskFinishKey(TaskType type);
     static const char* achievementKey(AchievementType type);
+
+    // What a star award advances (GoalEvents).
+    void starsEarned(int stars) override;
+    void gradeRose(int grade) override;
+    void scenesUnlocked(const std::vector<std::pair<int, int>>& scenes) override;
 
 private:
     AchievementSystem() = default;

@@ -11,26 +11,6 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextBMFont.h"
 
-namespace {
-
-struct Step {
-    int gathered, needed;
-};
-
-// The stars gathered towards the next grade and the stars that step needs. Grades 44 and
-// 45 show the last step (T[43] to T[44]); beyond it the step shows full.
-Step gradeStep(int grade, int stars) {
-    int g = grade < 0 ? 0 : (grade > 44 ? 44 : grade);
-    int base = g == 0 ? 0 : CommonTool::gradeThreshold(g - 1);
-    int needed = g == 0 ? 10 : CommonTool::gradeThreshold(g) - base;
-    int gathered = stars - base;
-    if (gathered > needed) gathered = needed;
-    if (gathered < 0) gathered = 0;
-    return {gathered, needed};
-}
-
-}  // namespace
-
 GradeLayer* GradeLayer::create() {
     return qv::createAndInit<GradeLayer>();
 }
@@ -67,12 +47,12 @@ void GradeLayer::initUi() {
     qv::Node* badge = find("dengjihenxian_1");
     auto* gradeNumber = find<qv::ui::TextBMFont>("BitmapFontLabel_1_0_0");
     if (gradeNumber) gradeNumber->setString(qv::format("%d", grade));
-    Step step = gradeStep(grade, state::Star_Number.get());
+    CommonTool::GradeStep step = CommonTool::storedGradeStep();
     if (qv::Node* group = find("chengjiu")) {
         if (auto* text = qv::ui::seekByName<qv::ui::TextBMFont>(group, "BitmapFontLabel_1_0"))
-            text->setString(qv::format("%d/%d", step.gathered, step.needed));
+            text->setString(qv::format("%d/%d", step.done, step.size));
         if (auto* bar = qv::ui::seekByName<qv::ui::LoadingBar>(group, "LoadingBar_2"))
-            bar->setPercent(float(step.gathered) / float(step.needed) * 100.0f);
+            bar->setPercent(float(step.done) / float(step.size) * 100.0f);
     }
 
     int language = state::Language.get();

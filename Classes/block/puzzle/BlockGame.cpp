@@ -3,12 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "Classes/block/frame/CommonTool.h"
-#include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/puzzle/BlockBox.h"
 #include "Classes/block/puzzle/BlockCell.h"
-#include "Classes/block/puzzle/GameScene.h"
 #include "Classes/block/puzzle/MoveBox.h"
 #include "Classes/block/puzzle/rules/GridGeometry.h"
 #include "engine/actions/Actions.h"
@@ -394,7 +391,7 @@ void BlockGame::winAction() {
     Size v = Director::getInstance()->getVisibleSize();
     touchBar->setVisible(false);
     if (trayBackground) trayBackground->setVisible(false);
-    if (GameScene* scene = CommonTool::getInstance()->currGameScene) scene->blockControlsForCompletion();
+    if (callbacks_.completionStarted) callbacks_.completionStarted();
     for (Sprite* s : shadowList) s->removeFromParent();
     shadowList.clear();
     for (auto& row : shadowTable)
@@ -408,21 +405,9 @@ void BlockGame::winAction() {
             JumpTo::create(1.5f, cell->getPosition() + Vec2(float(a), -v.height), float(height), 1),
             RotateBy::create(1.5f, float(rotation))));
     });
-    runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { popupDecision(); })));
-}
-
-void BlockGame::popupDecision() {
-    GameScene* scene = CommonTool::getInstance()->currGameScene;
-    state::BoolKey medal = state::sceneMedal(mode, sceneIndex);
-    if (m_level == 50 && !medal.get()) {
-        if (scene) scene->goldLayer();
-        medal.set(true);
-    } else if (GlobalSchedule::getRateTimes() < 600) {
-        if (scene) scene->winLayer();
-    } else {
-        if (scene) scene->rateLayer();
-        GlobalSchedule::resetRateTimes();
-    }
+    runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] {
+                                   if (callbacks_.completionPopupDue) callbacks_.completionPopupDue();
+                               })));
 }
 
 void BlockGame::reTry() {
@@ -460,7 +445,7 @@ void BlockGame::fillSolutionCells(int colour) {
 }
 
 void BlockGame::nextLevelAction() {
-    if (GameScene* scene = CommonTool::getInstance()->currGameScene) scene->showTouchBlocker();
+    if (callbacks_.skipStarted) callbacks_.skipStarted();
     touchEnabled = false;
     reTry();
     float delay = 0.2f;

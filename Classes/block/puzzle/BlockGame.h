@@ -8,6 +8,7 @@
 // the game screen before a board is built); the board keeps no reference to them.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "Classes/block/puzzle/rules/LevelElement.h"
@@ -25,6 +26,14 @@ class BlockBox;
 class MoveBox;
 
 enum Difficulty { Easy = 0, Normal = 1, Hard = 2, VeryHard = 3 };
+
+// What the board asks of the screen it is on. The screen sets them when it installs the
+// board; a board without them (a test's bare board) just plays.
+struct BoardCallbacks {
+    std::function<void()> completionStarted;   // the last cell is covered: block the controls
+    std::function<void()> skipStarted;         // the level solves itself: block touches
+    std::function<void()> completionPopupDue;  // 2 s after completion: open the next pop-up
+};
 
 class BlockGame : public qv::Layer {
 public:
@@ -48,6 +57,8 @@ public:
     // Reveals the solution cells of the next colour not yet revealed; false when none is left.
     bool doPodintOut();
 
+    void setCallbacks(BoardCallbacks callbacks) { callbacks_ = std::move(callbacks); }
+
     static BlockCell* BlockBgArr[7][9];
     static MoveBox* MoveBoxArr[13][50];
     static int m_level;
@@ -70,11 +81,11 @@ public:
 
 private:
     void addDragShadows(BlockBox* box);
-    void popupDecision();
     void fillSolutionCells(int colour);
     void playEffect(const char* name) const;
 
     const rules::LevelElement* boardElement_ = nullptr;  // only while building
     const rules::LevelElement* trayElement_ = nullptr;
     qv::EventListenerTouchOneByOne* listener_ = nullptr;
+    BoardCallbacks callbacks_;
 };

@@ -7,6 +7,7 @@
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/puzzle/CompletionPopup.h"
 #include "Classes/block/puzzle/LevelLoader.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
@@ -234,6 +235,8 @@ void GameScene::ShowMap() {
         onLevelLoadFailed("xml level " + std::to_string(levelNumber) + ": the board could not be built");
         return;
     }
+    board->setCallbacks({[this] { blockControlsForCompletion(); }, [this] { showTouchBlocker(); },
+                         [this] { openCompletionPopup(); }});
     BlockGame::m_level = levelNumber;
     board->mode = difficulty;
     board->sceneIndex = sceneIndex;
@@ -250,7 +253,7 @@ void GameScene::onLevelLoadFailed(const std::string& error) {
     board = nullptr;
     if (difficulty == Easy && sceneIndex == 0 && levelNumber == 1) {
         logError("cannot load level: " + error + "; it is the first level, quitting");
-        Director::getInstance()->end();
+        Director::getInstance()->end(1, "the game did not start: cannot load the first level: " + error);
         return;
     }
     logError("cannot load level: " + error);
@@ -274,6 +277,23 @@ void GameScene::blockControlsForCompletion() {
 
 void GameScene::showTouchBlocker() {
     if (touchBlocker) touchBlocker->setVisible(true);
+}
+
+void GameScene::openCompletionPopup() {
+    const state::BoolKey medal = state::sceneMedal(difficulty, sceneIndex);
+    switch (completionPopup(BlockGame::m_level, medal.get(), GlobalSchedule::getRateTimes())) {
+        case CompletionPopup::SceneCompletion:
+            goldLayer();
+            medal.set(true);
+            break;
+        case CompletionPopup::Victory:
+            winLayer();
+            break;
+        case CompletionPopup::Rating:
+            rateLayer();
+            GlobalSchedule::resetRateTimes();
+            break;
+    }
 }
 
 void GameScene::toggleMenu() {

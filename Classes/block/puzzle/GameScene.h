@@ -48,6 +48,8 @@ public:
     // Completion (and skip) hide the controls and block every touch until the next level.
     void blockControlsForCompletion();
     void showTouchBlocker();
+    // Two seconds after completion: the pop-up that follows the level (CompletionPopup).
+    void openCompletionPopup();
 
     // ---- Fields ----
     Difficulty difficulty = Easy;

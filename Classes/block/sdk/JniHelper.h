@@ -14,11 +14,14 @@
 // when it ends. The game calls in on the engine thread only.
 #pragma once
 
-#if __has_include(<jni.h>)
+// The game's build says which bridge this is (QV_HAVE_JNI 1: against jni.h; 0: a build
+// without Java, whose bridge finds no Java). Never guessed from what happens to be on the
+// include path, so the phone library cannot end up with the bridge that does nothing.
+#ifndef QV_HAVE_JNI
+#error "QV_HAVE_JNI comes from the game's build (Classes/CMakeGame.cmake)"
+#endif
+#if QV_HAVE_JNI
 #include <jni.h>
-#define QV_HAVE_JNI 1
-#else
-#define QV_HAVE_JNI 0
 #endif
 
 #include <optional>

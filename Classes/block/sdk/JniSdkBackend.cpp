@@ -1,7 +1,6 @@
 #include "Classes/block/sdk/JniSdkBackend.h"
 
 #include "Classes/block/sdk/JniHelper.h"
-#include "Classes/block/sdk/SDKInterface.h"
 
 namespace {
 #if QV_HAVE_JNI

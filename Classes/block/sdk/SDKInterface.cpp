@@ -1,9 +1,7 @@
 #include "Classes/block/sdk/SDKInterface.h"
 
 #include "Classes/block/sdk/JniSdkBackend.h"
-#include "Classes/block/sdk/SimulatedSdk.h"
-
-const char* const SDKJavaClassName = "com/marrowickgame/MarrowickGameSdk";
+#include "engine/base/Log.h"
 
 namespace {
 struct Current {
@@ -98,7 +96,9 @@ void SDKInterface::useMode(SdkMode mode) {
             setBackend(std::make_unique<JniSdkBackend>(), mode);
             break;
         case SdkMode::Simulated:
-            setBackend(std::make_unique<SimulatedSdk>(), mode);
+            // The simulated SDK is the desktop program's; it installs it with setBackend.
+            qv::logError("SDK: the simulated SDK is not part of the game; no SDK is used");
+            setBackend(std::make_unique<SdkBackend>(), SdkMode::None);
             break;
     }
 }

@@ -1,7 +1,7 @@
 // The native side of the Java SDK: one static function per static method of the Java
 // class SDKJavaClassName. Only SDKUtil calls these; screens go through SDKUtil.
 // Behind the functions sits one SdkBackend chosen by the host (the "seam"): the JNI
-// bridge, no SDK at all, or the desktop's simulated SDK. SDKInterface owns it.
+// bridge, no SDK at all, or a host's own (the desktop's simulated SDK). SDKInterface owns it.
 //
 // Checklist of the JNI bridge
 //  Implemented
@@ -66,9 +66,6 @@
 
 #include "Classes/block/sdk/SdkBackend.h"
 
-// The Java class that owns every SDK method, as a JNI class path.
-extern const char* const SDKJavaClassName;
-
 // Which SDK stands behind the bridge.
 enum class SdkMode {
     None,       // no Java: every call gives its fallback
@@ -103,8 +100,8 @@ public:
     static void toRate();
 
     // ---- The seam, for hosts and tests ----
-    // Switches to a built-in mode (the simulated SDK writes into the writable directory
-    // of qv::FileUtils, read at each event).
+    // Switches to a built-in mode: None or Jni. The simulated SDK is the desktop
+    // program's (desktop/SimulatedSdk.h), installed with setBackend(..., Simulated).
     static void useMode(SdkMode mode);
     // Installs any backend (tests' recording double); `mode` is what getMode() reports.
     static void setBackend(std::unique_ptr<SdkBackend> backend, SdkMode mode = SdkMode::Jni);

@@ -1,5 +1,7 @@
 #include "Classes/block/sdk/SdkBackend.h"
 
+const char* const SDKJavaClassName = "com/marrowickgame/MarrowickGameSdk";
+
 void SdkBackend::showInters(int) {}
 void SdkBackend::loadInters(int) {}
 void SdkBackend::showBanner(int) {}

@@ -6,6 +6,9 @@
 // Texts arrive as UTF-8 C strings; a null pointer is treated as an empty text.
 #pragma once
 
+// The Java class that owns every SDK method, as a JNI class path.
+extern const char* const SDKJavaClassName;
+
 class SdkBackend {
 public:
     static constexpr int kNoValue = -100;

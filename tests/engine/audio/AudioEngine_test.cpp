@@ -110,6 +110,66 @@ TEST_F(SdlMixerAudioBackendTest, PlaysARealFileOnTheDummyDeviceAndSurvivesAMissi
     backend.stopAllEffects();
 }
 
+// Where a sound can come out: a playback device, a sound server's socket or the user's
+// chosen driver each count; capture devices and control files do not.
+TEST(AudioOutputProbe, FindsACardASoundServerOrTheUsersChoice) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("qv_probe_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "snd");
+    fs::create_directories(root / "run" / "pulse");
+    auto touch = [](const fs::path& p) { std::ofstream(p).put('x'); };
+    auto probe = [&]() {
+        AudioOutputProbe p;
+        p.soundDevices = (root / "snd").string();
+        p.runtimeDir = (root / "run").string();
+        return p;
+    };
+    touch(root / "snd" / "controlC0");
+    touch(root / "snd" / "pcmC0D0c");  // a microphone only
+    EXPECT_EQ(probe().missingOutput(), "no sound card (" + (root / "snd").string() + ") and no sound server");
+    AudioOutputProbe nothing = probe();
+    nothing.soundDevices = (root / "absent").string();
+    EXPECT_NE(nothing.missingOutput(), "");
+    AudioOutputProbe chosen = probe();
+    chosen.chosenDriver = "alsa";
+    EXPECT_EQ(chosen.missingOutput(), "");
+    AudioOutputProbe server = probe();
+    server.pulseServer = "tcp:sound.example:4713";
+    EXPECT_EQ(server.missingOutput(), "");
+    touch(root / "run" / "pipewire-0");
+    EXPECT_EQ(probe().missingOutput(), "");
+    fs::remove(root / "run" / "pipewire-0");
+    touch(root / "run" / "pulse" / "native");
+    EXPECT_EQ(probe().missingOutput(), "");
+    fs::remove(root / "run" / "pulse" / "native");
+    touch(root / "snd" / "pcmC1D3p");
+    EXPECT_EQ(probe().missingOutput(), "");
+    fs::remove_all(root);
+}
+
+// With nowhere to play, the backend takes SDL's silent device with one line, and never
+// lets SDL's ALSA driver read the configuration and print its errors.
+TEST_F(SdlMixerAudioBackendTest, WithoutACardOrServerItOpensTheDummyDeviceWithOneLine) {
+    unsetenv("SDL_AUDIODRIVER");
+    AudioOutputProbe none;
+    none.soundDevices = (dir / "no-snd").string();
+    none.runtimeDir = (dir / "no-run").string();
+    testing::internal::CaptureStderr();
+    {
+        SdlMixerAudioBackend backend(none);
+        EXPECT_TRUE(backend.isOpen());
+        ASSERT_NE(SDL_GetCurrentAudioDriver(), nullptr);
+        EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+        EXPECT_GE(backend.playEffect(wav, false, 1.0f, 0.0f, 1.0f), 0);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "warning: audio: no sound card (" + none.soundDevices +
+                       ") and no sound server; the game stays silent\n");
+    // The hint does not outlive the backend: a later one follows its own probe.
+    EXPECT_EQ(SDL_GetHint(SDL_HINT_AUDIODRIVER), nullptr);
+}
+
 // Reads interleaved 16-bit frame `frame`, channel `c`, of a chunk.
 int sampleAt(const Mix_Chunk* chunk, size_t frame, int c, int channels) {
     int16_t v;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "tests/engine/platform/PlatformTestSupport.h"
@@ -211,6 +212,70 @@ TEST_F(KeyValueStoreTest, ValueOfTheWrongShapeReadsAsTheDefaultWithOneLogLinePer
     store.setIntegerForKey("Coin_text", 5);
     EXPECT_EQ(store.getIntegerForKey("Coin_text", 77), 5);
     EXPECT_EQ(store.getIntegerForKey("Coin"), 1);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(KeyValueStoreTest, ATransactionWritesItsGroupInOneCommitAtTheOutermostEnd) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(tmp / "data"));
+    store.setIntegerForKey("Coin", 100);
+    // What another process would find in the file.
+    auto onDisk = [&](const std::string& key) {
+        return sql(dbFile(), "SELECT coalesce((SELECT value FROM kv WHERE key = '" + key + "'), 'absent')");
+    };
+    {
+        KeyValueStore::Transaction reward(store);
+        store.setIntegerForKey("Coin", store.getIntegerForKey("Coin") + 50);
+        store.setBoolForKey("GET_STARS_FINISH", true);
+        // Reads inside see the group; the file does not have it yet.
+        EXPECT_EQ(store.getIntegerForKey("Coin"), 150);
+        EXPECT_TRUE(store.getBoolForKey("GET_STARS_FINISH", false));
+        EXPECT_EQ(onDisk("Coin"), "100");
+        {
+            // A nested one joins the outer group: its end writes nothing.
+            KeyValueStore::Transaction inner(store);
+            store.setBoolForKey("Unlock0_1", false);
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_TRUE(store.inTransaction());
+        EXPECT_EQ(onDisk("Unlock0_1"), "absent");
+        EXPECT_EQ(onDisk("GET_STARS_FINISH"), "absent");
+        EXPECT_TRUE(reward.commit());
+        EXPECT_TRUE(reward.commit());  // a second call only repeats the answer
+        EXPECT_FALSE(store.inTransaction());
+    }
+    EXPECT_EQ(onDisk("Coin"), "150");
+    EXPECT_EQ(onDisk("GET_STARS_FINISH"), "1");
+    EXPECT_EQ(onDisk("Unlock0_1"), "0");
+    EXPECT_TRUE(store.transaction([&] { store.setIntegerForKey("Star_Number", 12); }));
+    EXPECT_EQ(onDisk("Star_Number"), "12");
+
+    // Dropped groups: by discard(), also from a nested one, and by an exception.
+    {
+        KeyValueStore::Transaction outer(store);
+        store.setIntegerForKey("Coin", 999);
+        {
+            KeyValueStore::Transaction inner(store);
+            store.setBoolForKey("Gold0_0", true);
+            inner.discard();
+        }
+        store.setIntegerForKey("Star_Number", 13);
+        EXPECT_FALSE(outer.commit());
+    }
+    try {
+        KeyValueStore::Transaction t(store);
+        store.setIntegerForKey("Coin", 1);
+        throw std::runtime_error("a failure halfway");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(store.getIntegerForKey("Coin"), 150);
+    EXPECT_EQ(store.getIntegerForKey("Star_Number"), 12);
+    EXPECT_FALSE(store.getBoolForKey("Gold0_0", false));
+    EXPECT_EQ(onDisk("Coin"), "150");
+    EXPECT_EQ(onDisk("Gold0_0"), "absent");
+    // The store goes on as before.
+    store.setIntegerForKey("Coin", 151);
+    EXPECT_EQ(onDisk("Coin"), "151");
     EXPECT_TRUE(log.lines().empty());
 }
 

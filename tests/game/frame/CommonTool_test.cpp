@@ -2,11 +2,19 @@
 #include "Classes/block/frame/CommonTool.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "engine/platform/Calendar.h"
 #include "engine/platform/Device.h"
+#include "engine/storage/KeyValueStore.h"
+#include "tests/engine/platform/PlatformTestSupport.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -101,6 +109,68 @@ TEST(StarAward, GradesUnlockTheirScenesAndAdvanceTheGoals) {
     EXPECT_FALSE(state::sceneLocked(1, 0).get());
     EXPECT_EQ(goals->getTaskInformation(NEW_MODE_TASK).progress, 1);
     EXPECT_EQ(goals->getAchievementInformation(NORMAL_SCENE_ACHIEVE).progress, 1);
+}
+
+// The process is killed at each of the award's writes in turn, and once just after it: the
+// next launch finds the award whole or not at all, never a grade without its unlocks.
+TEST(StarAward, AKillAtAnyOfItsWritesLeavesAllOrNothingOfTheAward) {
+    qv::test::TempDir tmp;
+    qv::test::LogCapture quiet;
+    const std::string dir = tmp / "data";
+    auto& store = qv::KeyValueStore::getInstance();
+    struct Seen {
+        int stars, grade, gradeAchieve, gradeTask, sceneAchieve, sceneTask, starAchieve;
+        bool locked;
+        bool operator==(const Seen&) const = default;
+    };
+    auto look = [&] {
+        auto* goals = AchievementSystem::getInstance();
+        return Seen{state::Star_Number.get(),
+                    state::User_Grade.get(),
+                    goals->getAchievementInformation(LEVEL_UP_ACHIEVE).progress,
+                    goals->getTaskInformation(LEVEL_UP_TASK).progress,
+                    goals->getAchievementInformation(EASY_SCENE_ACHIEVE).progress,
+                    goals->getTaskInformation(NEW_SCENE_TASK).progress,
+                    goals->getAchievementInformation(GET_STARS_ACHIEVE).progress,
+                    state::sceneLocked(0, 2).get()};
+    };
+    const Seen before{89, 4, 0, 0, 0, 0, 0, true};
+    const Seen after{90, 5, 1, 1, 1, 1, 1, false};
+    int writes = 0;  // the award's writes, counted by the first run
+    for (int killAt = 1;; ++killAt) {
+        SCOPED_TRACE(testing::Message() << "killed at write " << killAt);
+        std::filesystem::remove_all(dir);
+        ASSERT_TRUE(store.open(dir));
+        state::Star_Number.set(89);
+        state::User_Grade.set(4);
+        store.close();
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (!store.open(dir)) ::_exit(3);
+            int n = 0;
+            store.setWriteHookForTests([&](std::string_view) {
+                if (++n == killAt) ::raise(SIGKILL);
+            });
+            bool rose = tool()->getStar(1);
+            // Past the last write: report how many there were, then die all the same.
+            ::_exit(rose ? 100 + n : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(store.open(dir));
+        if (WIFEXITED(status)) {
+            ASSERT_GT(WEXITSTATUS(status), 100) << "the child failed, status " << WEXITSTATUS(status);
+            writes = WEXITSTATUS(status) - 100;
+            EXPECT_TRUE(look() == after);
+            store.close();
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_TRUE(look() == before);
+        store.close();
+    }
+    EXPECT_GE(writes, 8);  // stars, grade, unlock and the goals
 }
 
 struct TextCase {

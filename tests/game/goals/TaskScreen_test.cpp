@@ -89,7 +89,7 @@ TEST_F(TaskScreen, ARowBuiltBeforeACollectionNeverPaysItAgain) {
     ASSERT_EQ(teaser->look(), Task::Look::Collectable);
 
     s.tap(rowsOf(screen).front()->panel());
-    s.h.advance(0.1);
+    s.h.advance(4.0);  // the reward pop-up has shown its coins and gone
     int coins = state::Coin.get();
     EXPECT_EQ(coins, 10);
 

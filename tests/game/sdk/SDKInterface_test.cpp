@@ -59,5 +59,16 @@ TEST(SDKInterfaceModes, TheHostsNamesPickTheMode) {
         EXPECT_EQ(SDKInterface::parseMode(bad), std::nullopt);
 }
 
+// The simulated SDK is the desktop program's: the game alone cannot switch to it and says
+// so, and a host that installs one reports its mode.
+TEST_F(SDKInterfaceTest, TheSimulatedModeNeedsTheHostsBackend) {
+    LogCapture log;
+    SDKInterface::useMode(SdkMode::Simulated);
+    EXPECT_EQ(SDKInterface::getMode(), SdkMode::None);
+    EXPECT_TRUE(log.contains("the simulated SDK is not part of the game"));
+    SDKInterface::setBackend(std::make_unique<SdkBackend>(), SdkMode::Simulated);
+    EXPECT_EQ(SDKInterface::getMode(), SdkMode::Simulated);
+}
+
 }  // namespace
 }  // namespace sdktest

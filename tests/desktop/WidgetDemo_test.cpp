@@ -1,11 +1,12 @@
 // The widget demo as a player uses it: it builds, draws, and its controls answer.
-#include "engine/ui/demo/WidgetDemo.h"
-#include "../UITest.h"
+#include "desktop/WidgetDemo.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIHelper.h"
+#include "tests/engine/ui/UITest.h"
 
 namespace qv::test {
 namespace {
@@ -15,7 +16,7 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         installFont("fonts/tahoma.ttf");
-        director()->replaceScene(ui::createWidgetDemoScene());
+        director()->replaceScene(desktop::createWidgetDemoScene());
         director()->applyPendingScene();
     }
     template <class W>

@@ -9,9 +9,9 @@ namespace qv {
 class Scene;
 }
 
-namespace qv::ui {
+namespace qv::desktop {
 
 // Builds the demo for the director's visible size.
 [[nodiscard]] Scene* createWidgetDemoScene();
 
-}  // namespace qv::ui
+}  // namespace qv::desktop

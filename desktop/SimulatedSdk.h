@@ -5,19 +5,28 @@
 //    director time it goes away and the video answer 1 follows through SDKUtil's video path;
 //  - analytics (dataPoint, umUserEvent, level start/finish/fail) are appended, one JSON
 //    object per line, to "analytics.jsonl" in the data directory;
-//  - Facebook through the SDK is not available (login and share answer 0), getValue has
-//    no values (-100), ads are only logged.
+//  - the SDK's Facebook login and share succeed: a short overlay (kFacebookSeconds, named
+//    kFacebookOverlayName), then the answer 1 through SDKUtil's answer path; after a login
+//    isFacebookLogin() is true until a logout or the end of the program. A login or share
+//    whose overlay is taken off the stage early (a scene change) gets no answer;
+//  - getValue has no values (-100), ads are only logged.
 // Owned by SDKInterface. Engine thread only.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "Classes/block/sdk/SdkBackend.h"
+
+namespace qv::desktop {
 
 class SimulatedSdk : public SdkBackend {
 public:
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
     static constexpr float kVideoSeconds = 2.0f;
+    static constexpr float kFacebookSeconds = 1.0f;
+    static constexpr const char* kFacebookOverlayName = "SimulatedFacebook";
 
     // `dataDir`: where analytics.jsonl goes; empty = the writable directory of
     // qv::FileUtils at the time of each event.
@@ -37,8 +46,10 @@ public:
     void umUserEvent(const char* kind, const char* name, int first, int second) override;
     void dataPoint(const char* event, const char* value, const char* extra) override;
 
+    bool isFacebookLogin() override;
     void facebookLogin() override;
     void facebookShare() override;
+    void facebookLoginOut() override;
     void toRate() override;
 
     // The file analytics go to, or "" when no data directory is known.
@@ -46,6 +57,12 @@ public:
 
 private:
     void append(const std::string& jsonLine);
+    // The Facebook overlay; when it is over `before` runs, then the answer 1.
+    void answerAfterFacebookOverlay(std::function<void()> before);
     std::string dataDir_;
     bool warned_ = false;
+    // Shared with the overlays under way, which may outlive this backend.
+    std::shared_ptr<bool> facebookLoggedIn_ = std::make_shared<bool>(false);
 };
+
+}  // namespace qv::desktop

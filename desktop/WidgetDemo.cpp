@@ -1,4 +1,4 @@
-#include "engine/ui/demo/WidgetDemo.h"
+#include "desktop/WidgetDemo.h"
 
 #include <algorithm>
 #include <memory>
@@ -18,7 +18,9 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
-namespace qv::ui {
+namespace qv::desktop {
+
+using namespace qv::ui;
 
 namespace {
 
@@ -181,4 +183,4 @@ Scene* createWidgetDemoScene() {
     return scene;
 }
 
-}  // namespace qv::ui
+}  // namespace qv::desktop

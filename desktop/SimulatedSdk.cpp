@@ -1,15 +1,17 @@
-#include "Classes/block/sdk/SimulatedSdk.h"
+#include "desktop/SimulatedSdk.h"
 
 #include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "Classes/block/sdk/SDKUtil.h"
-#include "Classes/block/sdk/SimulatedVideoOverlay.h"
+#include "desktop/SimulatedVideoOverlay.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+
+namespace qv::desktop {
 
 namespace {
 std::string text(const char* s) {
@@ -95,13 +97,44 @@ void SimulatedSdk::dataPoint(const char* ev, const char* value, const char* extr
     append(e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-void SimulatedSdk::facebookLogin() {
-    qv::logInfo("simulated SDK: no Facebook login on the desktop");
-    answerLater(0);
+bool SimulatedSdk::isFacebookLogin() {
+    return *facebookLoggedIn_;
 }
+
+void SimulatedSdk::facebookLogin() {
+    qv::logInfo("simulated SDK: Facebook login");
+    std::weak_ptr<bool> state = facebookLoggedIn_;
+    answerAfterFacebookOverlay([state] {
+        if (auto s = state.lock()) *s = true;
+    });
+}
+
 void SimulatedSdk::facebookShare() {
-    qv::logInfo("simulated SDK: no Facebook share on the desktop");
-    answerLater(0);
+    qv::logInfo("simulated SDK: Facebook share");
+    answerAfterFacebookOverlay(nullptr);
+}
+
+void SimulatedSdk::facebookLoginOut() {
+    qv::logInfo("simulated SDK: Facebook logout");
+    *facebookLoggedIn_ = false;
+}
+
+void SimulatedSdk::answerAfterFacebookOverlay(std::function<void()> before) {
+    auto deliver = [before = std::move(before)] {
+        if (before) before();
+        SDKUtil::OnGetHasResponse(1, 0);
+    };
+    qv::Director* d = qv::Director::getInstance();
+    qv::Scene* scene = d->getRunningScene();
+    SimulatedVideoOverlay* overlay =
+        scene ? SimulatedVideoOverlay::create(kFacebookSeconds, deliver) : nullptr;
+    if (!overlay) {
+        d->performInEngineThread(deliver);
+        return;
+    }
+    overlay->setName(kFacebookOverlayName);
+    overlay->getBarFill()->setColor(qv::Color3B{66, 103, 178});  // Facebook blue, not the video's green
+    scene->addChild(overlay, SimulatedVideoOverlay::kZOrder);
 }
 void SimulatedSdk::toRate() {
     qv::logInfo("simulated SDK: rating page");
@@ -130,3 +163,5 @@ void SimulatedSdk::append(const std::string& jsonLine) {
     ok = (std::fclose(f) == 0) && ok;
     if (!ok) qv::logWarning("simulated SDK: writing \"" + path + "\" failed");
 }
+
+}  // namespace qv::desktop

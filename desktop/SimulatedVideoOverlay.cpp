@@ -1,4 +1,4 @@
-#include "Classes/block/sdk/SimulatedVideoOverlay.h"
+#include "desktop/SimulatedVideoOverlay.h"
 
 #include <algorithm>
 
@@ -6,6 +6,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
+
+namespace qv::desktop {
 
 namespace {
 constexpr float kBarHeight = 24;
@@ -67,3 +69,5 @@ void SimulatedVideoOverlay::update(float dt) {
     removeFromParent();
     if (done) done();
 }
+
+}  // namespace qv::desktop

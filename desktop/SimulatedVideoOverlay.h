@@ -8,6 +8,8 @@
 
 #include "engine/scene/Layer.h"
 
+namespace qv::desktop {
+
 class SimulatedVideoOverlay : public qv::LayerColor {
 public:
     static constexpr int kZOrder = 30000;  // above every pop-up
@@ -30,3 +32,5 @@ private:
     std::function<void()> done_;
     qv::LayerColor* fill_ = nullptr;  // child
 };
+
+}  // namespace qv::desktop

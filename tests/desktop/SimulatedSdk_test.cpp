@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Classes/block/sdk/SDKInterface.h"
-#include "Classes/block/sdk/SimulatedSdk.h"
-#include "Classes/block/sdk/SimulatedVideoOverlay.h"
+#include "desktop/SimulatedSdk.h"
+#include "desktop/SimulatedVideoOverlay.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "tests/game/sdk/SdkTestSupport.h"
@@ -14,11 +14,14 @@
 namespace sdktest {
 namespace {
 
+using qv::desktop::SimulatedSdk;
+using qv::desktop::SimulatedVideoOverlay;
+
 class SimulatedSdkTest : public SdkStage {
 protected:
     void SetUp() override {
         SdkStage::SetUp();
-        SDKInterface::useMode(SdkMode::Simulated);
+        SDKInterface::setBackend(std::make_unique<SimulatedSdk>(), SdkMode::Simulated);
     }
     void TearDown() override {
         SDKInterface::useMode(SdkMode::Jni);
@@ -85,12 +88,8 @@ TEST_F(SimulatedSdkTest, AvailabilityAnswersOneOnTheNextFrame) {
     frames(1);
     EXPECT_EQ(screen->answers, (std::vector<int>{1, 1}));
     EXPECT_TRUE(SDKUtil::hasNative(NATIVE_VICTORY));
-    // No remote values and no Facebook on the desktop.
+    // No remote values on the desktop.
     EXPECT_EQ(SDKUtil::getValue(1), -100);
-    EXPECT_FALSE(SDKUtil::isFacebookLogin());
-    SDKUtil::facebookLogin(screen, &ProbeScreen::onAnswer);
-    frames(1);
-    EXPECT_EQ(screen->answers.back(), 0);
 }
 
 TEST_F(SimulatedSdkTest, AnalyticsEventsAreAppendedOneJsonLineEach) {
