@@ -23,6 +23,17 @@ FlyCoinLayer* FlyCoinLayer::createWithCoin(int coins, Vec2 start) {
     return nullptr;
 }
 
+FlyCoinLayer* FlyCoinLayer::createPrepaid(int coins, Vec2 start) {
+    auto* layer = new FlyCoinLayer();
+    layer->prepaid_ = true;
+    if (layer->init(coins, start)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
 // Like the pop-ups' fit, except that on screens relatively wider than 800 : 1280 the x is
 // truncated to whole units and the bar's own y correction carries the height.
 void FlyCoinLayer::fitRoot() {
@@ -50,7 +61,7 @@ bool FlyCoinLayer::init(int coins, Vec2 start) {
         coinIcon_ = coinBar_->getChildByName("xingxingchengju_2");
         coinLabel_ = dynamic_cast<ui::TextBMFont*>(coinBar_->getChildByName("BitmapFontLabel_1_0"));
     }
-    if (coinLabel_) coinLabel_->setString(qv::format("%d", state::Coin.get()));
+    if (coinLabel_) coinLabel_->setString(qv::format("%d", state::Coin.get() - (prepaid_ ? coins_ : 0)));
 
     playEffectIfSoundOn("sounds/audio_coin_out.ogg");
     for (int k = 0; k < coins_; ++k) launch(k);
@@ -91,7 +102,7 @@ void FlyCoinLayer::land(Node* coin) {
     if (owed_ <= 0) return;
     --owed_;
     playEffectIfSoundOn("sounds/audio_coin_in.ogg");
-    const int total = state::Coin.add(1);
+    const int total = prepaid_ ? state::Coin.get() - owed_ : state::Coin.add(1);
     if (coinIcon_) {
         coinIcon_->stopAllActions();
         coinIcon_->setScale(1.1f);
@@ -114,7 +125,7 @@ void FlyCoinLayer::leaveWhenDone() {
 void FlyCoinLayer::onExit() {
     // Gone before every coin landed: what is still in flight is the player's all the same.
     if (owed_ > 0) {
-        state::Coin.add(owed_);
+        if (!prepaid_) state::Coin.add(owed_);
         owed_ = 0;
     }
     LayoutLayer::onExit();
