@@ -3,11 +3,13 @@
 // out of the scene.
 #include <gtest/gtest.h>
 
+#include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/goals/FlyCoinLayer.h"
 #include "Classes/block/goals/GetGoldLayer.h"
+#include "Classes/block/navigation/DifficultyLevel.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Button.h"
@@ -107,7 +109,7 @@ TEST(SceneCompleteTexts, AreLocalisedUnlessTheLanguageIs0) {
     }
 }
 
-TEST_F(SceneComplete, ItsButtonWaitsHalfASecondThenLeavesTheScene) {
+TEST_F(SceneComplete, ItsButtonWaitsHalfASecondThenOpensTheSceneSelection) {
     state::sceneProgress(Easy, 1).set(49);
     GetGoldLayer* g = finish(Easy, 1);
     ASSERT_NE(g, nullptr);
@@ -119,10 +121,11 @@ TEST_F(SceneComplete, ItsButtonWaitsHalfASecondThenLeavesTheScene) {
     h.advance(1.0);
     h.tap(h.centreOf(next));
     h.frames(2);
-    ASSERT_NE(h.gameScene(), nullptr);
-    EXPECT_NE(h.gameScene(), game);
-    EXPECT_EQ(h.gameScene()->sceneIndex, 2);
-    EXPECT_EQ(h.gameScene()->levelNumber, 1);
+    EXPECT_EQ(h.gameScene(), nullptr);
+    qv::Node* home = CommonTool::getInstance()->homeLayerHost;
+    ASSERT_NE(home, nullptr);
+    EXPECT_NE(dynamic_cast<DifficultyLevel*>(home->getChildByTag(LAYER_SCENES)), nullptr)
+        << "the scene selection of the mode just played";
 }
 
 }  // namespace
