@@ -65,6 +65,19 @@ TEST_F(SceneComplete, TheFirstWinOfLevel50RecordsItWithoutTheLevelTaskAndPaysThe
     EXPECT_EQ(state::Coin.get(), 13);
 }
 
+TEST_F(SceneComplete, TheGradeRewardIsKeptWhenThePlayerLeavesBeforeItFlies) {
+    state::sceneProgress(Hard, 2).set(49);
+    state::Star_Number.set(88);
+    state::User_Grade.set(4);
+    GetGoldLayer* g = finish(Hard, 2);
+    ASSERT_NE(g, nullptr);
+    h.advance(0.9);  // the button has sprung in; the coins set off at 1 s
+    h.tap(h.centreOf(g->find<qv::ui::Button>("Button_8")));
+    h.advance(2.0);
+    EXPECT_EQ(h.gameScene(), nullptr);
+    EXPECT_EQ(state::Coin.get(), 10);
+}
+
 TEST_F(SceneComplete, WithoutAGradeRiseNoCoinsFly) {
     state::sceneProgress(Easy, 0).set(49);
     state::Star_Number.set(3);
