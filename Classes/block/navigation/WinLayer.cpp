@@ -5,6 +5,7 @@
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/goals/FlyCoinLayer.h"
+#include "Classes/block/goals/Task.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -258,11 +259,16 @@ void WinLayer::refreshTask() {
     if (teaser.kind != Teaser::None) addTeaserRow(host, teaser);
 }
 
-// The rows are the task screen's (Task::createWithTaskType / createWithAchievementType);
-// the row goes into `host` at (300, 60) with its in-task-screen flag cleared, so that
-// collecting its reward posts "reflashTask" and this screen rebuilds the row. Until the
-// task rows are part of the build the host stays empty, as it does when nothing qualifies.
-void WinLayer::addTeaserRow(Node* /*host*/, const Teaser& /*teaser*/) {}
+// The task screen's row, with its in-task-screen flag cleared: collecting its reward posts
+// "reflashTask" and this screen rebuilds the row.
+void WinLayer::addTeaserRow(Node* host, const Teaser& teaser) {
+    Task* row = teaser.kind == Teaser::Task ? Task::createWithTaskType(TaskType(teaser.type))
+                                            : Task::createWithAchievementType(AchievementType(teaser.type));
+    if (!row) return;
+    host->addChild(row);
+    row->setInTaskScreen(false);
+    row->setPosition(300, 60);
+}
 
 void WinLayer::getNotification(Ref*) {
     refreshTask();

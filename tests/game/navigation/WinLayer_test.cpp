@@ -10,12 +10,14 @@
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/goals/FlyCoinLayer.h"
+#include "Classes/block/goals/Task.h"
 #include "Classes/block/navigation/DifficultyLevel.h"
 #include "Classes/block/navigation/WinLayer.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "Classes/block/sdk/SDKInterface.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/base/StringFormat.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextBMFont.h"
@@ -324,6 +326,33 @@ TEST(Teaser, WithNothingStartedTheLastFinishedGoalIsShown) {
     const WinLayer::Teaser t = WinLayer::chooseTeaser();
     EXPECT_EQ(t.kind, WinLayer::Teaser::Task);
     EXPECT_EQ(t.type, LEVEL_UP_TASK);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TeaserRow, TheChosenGoalsRowIsShownOutsideTheTaskScreen) {
+    GameHarness h;
+    GameScene* game = h.openLevel(Easy, 0, 1);
+    h.advance(0.3);
+    game->board->winAction();
+    h.advance(2.0);
+    auto* w = dynamic_cast<WinLayer*>(game->getChildByTag(gametag::kWin));
+    ASSERT_NE(w, nullptr);
+    qv::Node* host = w->find("dershikexingxing_0_0");
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(host->getChildren().size(), 1u);
+    auto* row = dynamic_cast<Task*>(host->getChildren()[0]);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->getInTaskScreen());
+    EXPECT_EQ(row->getPosition(), qv::Vec2(300, 60));
+    // The first win advanced the level task (1 of 10): the closest goal to done.
+    EXPECT_FALSE(row->getIsAchievement());
+    // "reflashTask" rebuilds the row.
+    qv::NotificationCenter::getInstance()->postNotification("reflashTask");
+    ASSERT_EQ(host->getChildren().size(), 1u);
+    EXPECT_NE(host->getChildren()[0], row);
 }
 
 }  // namespace
