@@ -9,7 +9,13 @@
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/puzzle/CompletionPopup.h"
 #include "Classes/block/puzzle/LevelLoader.h"
+#include "Classes/block/sdk/FaceBookLoginLayer.h"
+#include "Classes/block/sdk/FaceBookShareLayer.h"
+#include "Classes/block/sdk/FacebookMgr.h"
+#include "Classes/block/sdk/MoreGame.h"
+#include "Classes/block/sdk/RateLayer.h"
 #include "Classes/block/sdk/SDKUtil.h"
+#include "Classes/block/sdk/SetLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/StringFormat.h"
@@ -125,14 +131,16 @@ void GameScene::initUi() {
             [this] { return isPopupClosing() || getChildByTag(gametag::kMoreGames); }, GuardStyle::Silent,
             [this] {
                 removeLayer();
-                notYet("more games");
+                if (MoreGame* more = MoreGame::create())
+                    addChild(more, zorder::kMenuPopup, gametag::kMoreGames);
             }));
     if (Button* b = button("Button_7_5"))
         b->addTouchEventListener(guardedButtonHandler(
             [this] { return isPopupClosing() || getChildByTag(gametag::kSettings); }, GuardStyle::Silent,
             [this] {
                 removeLayer();
-                notYet("settings");
+                if (SetLayer* settings = SetLayer::create())
+                    addChild(settings, zorder::kMenuPopup, gametag::kSettings);
             }));
     if (Button* b = button("Button_7_3"))
         b->addTouchEventListener(
@@ -305,11 +313,14 @@ void GameScene::toggleMenu() {
         for (const char* n : {"Button_7_0", "Button_7_1"})
             if (Button* b = button(n)) b->setVisible(false);
         menuOpen = true;
-        // Without the Facebook manager of a later build the player counts as logged out.
-        if (CommonTool::getInstance()->isCoinVideoReady())
+        if (CommonTool::getInstance()->isCoinVideoReady()) {
             notYet("video coins");
-        else
-            notYet("Facebook login");
+        } else if (FacebookMgr::GetInstance()->IsLogin()) {
+            if (auto* share = FaceBookShareLayer::create())
+                addChild(share, zorder::kMenuPopup, gametag::kFacebookShare);
+        } else if (auto* login = FaceBookLoginLayer::create()) {
+            addChild(login, zorder::kMenuPopup, gametag::kFacebookLogin);
+        }
     } else {
         if (timeline) timeline->play(60, 100, false);
         for (const char* n : folded)
@@ -361,8 +372,9 @@ void GameScene::onKeyReleased(KeyCode key, Event*) {
 void GameScene::winLayer() {
     notYet("victory");
 }
+// The rating pop-up is always followed by the victory screen, so the win is recorded.
 void GameScene::rateLayer() {
-    notYet("rating");
+    if (RateLayer* rate = RateLayer::create([this] { winLayer(); })) addChild(rate, zorder::kPopup);
 }
 void GameScene::goldLayer() {
     notYet("scene completion");
