@@ -6,6 +6,10 @@
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/goals/GetGoldLayer.h"
+#include "Classes/block/navigation/WinLayer.h"
+#include "Classes/block/navigation/LevelLayer.h"
+#include "Classes/block/navigation/OutScene.h"
 #include "Classes/block/puzzle/CompletionPopup.h"
 #include "Classes/block/puzzle/LevelLoader.h"
 #include "Classes/block/puzzle/rules/GridGeometry.h"
@@ -311,9 +315,13 @@ void GameScene::removeLayer() {
 // The home screen and its level selection come with a later build; until then the way
 // out is refused with a log line and the player stays on the level, with nothing lost.
 bool GameScene::leaveForLevelSelection() {
-    CommonTool::getInstance()->homeLayerFlag = 6;
-    logInfo("GameScene: the level selection is not part of this build; staying on the level");
-    return false;
+    CommonTool* tool = CommonTool::getInstance();
+    tool->homeLayerFlag = 6;
+    Director::getInstance()->replaceScene(OutScene::createScene());
+    if (Node* home = tool->homeLayerHost)
+        if (LevelLayer* levels = LevelLayer::createWithDifficulty(difficulty, modeTitle, sceneIndex))
+            home->addChild(levels, zorder::kSelection, LAYER_LEVELS);
+    return true;
 }
 
 void GameScene::onKeyReleased(KeyCode key, Event*) {
@@ -333,14 +341,46 @@ void GameScene::onKeyReleased(KeyCode key, Event*) {
     }
 }
 
-void GameScene::winLayer() {
-    notYet("victory");
+namespace {
+// After a scene's last level the player goes home, to the scene selection of the mode. The
+// home screen is not part of this build yet: until it is, the first level of the next
+// scene opens (Easy 1-1 after the last scene of VeryHard), and the log says so. The one
+// place to change when the home screen arrives.
+void leaveForSceneSelection(Difficulty mode, int sceneIndex, const std::string& modeTitle) {
+    CommonTool::getInstance()->homeLayerFlag = 6;
+    int m = mode, s = sceneIndex + 1;
+    if (s > 4) {
+        s = 0;
+        m = m + 1 > VeryHard ? Easy : m + 1;
+    }
+    logInfo(
+        "GameScene: the home screen is not part of this build; opening the first level of the next scene");
+    Director::getInstance()->replaceScene(GameScene::createSceneWithHard(Difficulty(m), s, 1, modeTitle));
 }
+}  // namespace
+
+void GameScene::winLayer() {
+    LevelContext level{difficulty, sceneIndex, levelNumber, {}, {}};
+    level.nextLevel = [this] {
+        levelNumber += 1;
+        if (board) board->removeFromParent();
+        board = nullptr;
+        ShowMap();
+    };
+    level.leaveScene = [this] { leaveForSceneSelection(difficulty, sceneIndex, modeTitle); };
+    if (WinLayer* win = WinLayer::create(std::move(level))) addChild(win, zorder::kPopup, gametag::kWin);
+}
+// The rating pop-up comes with the settings screens; until then the victory screen opens
+// in its place, so a win is always recorded.
 void GameScene::rateLayer() {
     notYet("rating");
+    winLayer();
 }
 void GameScene::goldLayer() {
-    notYet("scene completion");
+    LevelContext level{difficulty, sceneIndex, levelNumber, {}, {}};
+    level.leaveScene = [this] { leaveForSceneSelection(difficulty, sceneIndex, modeTitle); };
+    if (GetGoldLayer* gold = GetGoldLayer::create(std::move(level)))
+        addChild(gold, zorder::kPopup, gametag::kSceneComplete);
 }
 
 void GameScene::onExit() {

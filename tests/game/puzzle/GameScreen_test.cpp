@@ -158,14 +158,16 @@ TEST_F(GameScreen, ResetEmptiesTheBoard) {
     EXPECT_FALSE(g->board->returning);
 }
 
-TEST_F(GameScreen, WithoutALevelSelectionTheBackKeyKeepsThePlayerOnTheLevel) {
+TEST_F(GameScreen, TheBackKeyLeavesForTheLevelSelectionOfTheScene) {
     GameScene* g = open(0, Easy, 1, 12);
     h.key(qv::KeyCode::BACK);
     h.frames(1);
-    EXPECT_EQ(h.gameScene(), g);
-    EXPECT_TRUE(h.logged("the level selection is not part of this build"));
+    EXPECT_NE(h.gameScene(), g);
     EXPECT_EQ(CommonTool::getInstance()->homeLayerFlag, 6);
-    ASSERT_NE(g->board, nullptr);
+    qv::Node* home = CommonTool::getInstance()->homeLayerHost;
+    ASSERT_NE(home, nullptr);
+    EXPECT_NE(home->getChildByTag(LAYER_LEVELS), nullptr);
+    CommonTool::getInstance()->homeLayerFlag = 0;
 }
 
 // A pop-up of the menu that closes with a half-second animation.
