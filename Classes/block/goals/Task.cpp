@@ -260,8 +260,7 @@ void Task::showLook(Look look, int plateIndex) {
 
 void Task::pay(int reward, qv::Vec2 coinStart, const std::function<void()>& guard) {
     CommonTool* tool = CommonTool::getInstance();
-    // During play (a row of the task screen or the victory screen's teaser on the game
-    // screen) the coins fly to the game screen's counter.
+    // On the game screen the coins fly to its counter.
     ParentScene* screen = ParentScene::hostOf(this);
     if (tool->currGameScene && screen && screen->isGameScreen()) {
         goals::payWithFlyingCoins(screen, reward, coinStart, guard);
