@@ -309,3 +309,17 @@ TEST_F(Navigation, ALockedLevelOnlySoundsACompletedOneStartsAtOnceAndTouchesOuts
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Navigation, AListOpenedWithoutATitleShowsTheModesOwn) {
+    OutScene* o = openHome();
+    auto* list = DifficultyLevel::createWithDifficulty(Hard, "");
+    o->addChild(list, zorder::kSelection, LAYER_SCENES);
+    EXPECT_EQ(list->modeTitle(), "Hard");
+    auto* title = dynamic_cast<qv::Label*>(list->find("modeTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "Hard");
+}
+
+}  // namespace
