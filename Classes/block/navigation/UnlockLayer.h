@@ -4,10 +4,14 @@
 // updates its badge.
 #pragma once
 
+#include <functional>
+
 #include "Classes/block/frame/BaseLayer.h"
+#include "Classes/block/navigation/WinLayer.h"
 #include "Classes/block/puzzle/BlockGame.h"
 
 namespace qv {
+class Node;
 class Ref;
 namespace ui {
 class Widget;
@@ -27,14 +31,12 @@ public:
     // The price of unlocking scene s: 1000 for a mode's first scene, 500 for the others.
     static int priceOf(int sceneIndex) { return sceneIndex == 0 ? 1000 : 500; }
 
-    // The goal the teaser row shows: a task (TaskType) or an achievement (AchievementType).
-    struct Teaser {
-        bool any = false;
-        bool achievement = false;
-        int type = 0;
-    };
-    static Teaser chooseTeaser();
-    [[nodiscard]] const Teaser& teaser() const { return teaser_; }
+    // Makes the teaser row of a goal (a task row of the task screen, which leads back to
+    // the game screen): handed in by start-up rather than included.
+    using TeaserRowMaker = std::function<qv::Node*(const WinLayer::Teaser&)>;
+    static void setTeaserRowMaker(TeaserRowMaker maker);
+    // The teaser row shown (null when no goal qualifies); the victory screen's rule.
+    [[nodiscard]] qv::Node* teaserRow() const { return teaserRow_; }
 
     [[nodiscard]] Difficulty mode() const { return mode_; }
     [[nodiscard]] int sceneIndex() const { return sceneIndex_; }
@@ -46,5 +48,5 @@ private:
     Difficulty mode_ = Easy;
     int sceneIndex_ = 0;
     qv::ui::Widget* panel_ = nullptr;  // "Panel_4"
-    Teaser teaser_;
+    qv::Node* teaserRow_ = nullptr;    // in "dershikexingxing_0"
 };

@@ -1,6 +1,8 @@
 // The road to a level: mode selection, scene selection, level selection and unlocking, as
 // the player touches them.
 #include "Classes/block/frame/StoredState.h"
+#include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/goals/Task.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/events/NotificationCenter.h"
@@ -320,6 +322,29 @@ TEST_F(Navigation, AListOpenedWithoutATitleShowsTheModesOwn) {
     auto* title = dynamic_cast<qv::Label*>(list->find("modeTitle"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->getString(), "Hard");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Navigation, TheUnlockPopupShowsTheGoalClosestToDoneAsItsTeaserRow) {
+    OutScene* o = openHome();  // the day's tasks start afresh here
+    state::taskProgress(AchievementSystem::taskKey(USE_TIPS_TASK)).set(2);
+    auto* unlock = UnlockLayer::createByDifficulty(Normal, 0);
+    o->addChild(unlock, zorder::kSelection, LAYER_UNLOCK);
+    auto* row = dynamic_cast<Task*>(unlock->teaserRow());
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->getIsAchievement());
+    EXPECT_EQ(row->getTaskType(), USE_TIPS_TASK);
+    EXPECT_FALSE(row->getInTaskScreen());
+    EXPECT_EQ(row->getPosition(), qv::Vec2(300, 60));
+    EXPECT_EQ(row->getParent(), qv::ui::seekNodeByName(unlock->panel(), "dershikexingxing_0"));
+
+    // A reward collected elsewhere ("reflashTask") rebuilds the row.
+    qv::NotificationCenter::getInstance()->postNotification("reflashTask");
+    EXPECT_NE(unlock->teaserRow(), nullptr);
+    EXPECT_NE(unlock->teaserRow(), row);
 }
 
 }  // namespace
