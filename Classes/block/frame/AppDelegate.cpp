@@ -5,10 +5,8 @@
 #include "Classes/block/frame/LoadingScene.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
-#include "Classes/block/goals/Task.h"
 #include "Classes/block/navigation/LevelLayer.h"
 #include "Classes/block/navigation/OutScene.h"
-#include "Classes/block/navigation/UnlockLayer.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -79,14 +77,6 @@ void AppDelegate::configureEngine() {
     director->setDesignResolutionSize(800, 1280, qv::ResolutionPolicy::FixedWidth);
     // The level selection opens the game screen, which leads back to it: start-up joins them.
     LevelLayer::setLevelScreenMaker(&GameScene::createSceneWithHard);
-    // The unlock pop-up's teaser row is a task row, whose rewards reach the game screen.
-    UnlockLayer::setTeaserRowMaker([](const WinLayer::Teaser& goal) -> qv::Node* {
-        Task* row = goal.kind == WinLayer::Teaser::Achievement
-                        ? Task::createWithAchievementType(AchievementType(goal.type))
-                        : Task::createWithTaskType(TaskType(goal.type));
-        if (row) row->setInTaskScreen(false);
-        return row;
-    });
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

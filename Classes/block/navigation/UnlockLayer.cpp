@@ -5,6 +5,8 @@
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/goals/Task.h"
+#include "Classes/block/navigation/WinLayer.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/StringFormat.h"
@@ -16,17 +18,6 @@
 
 using qv::Node;
 using qv::ui::Widget;
-
-namespace {
-UnlockLayer::TeaserRowMaker& teaserRowMaker() {
-    static UnlockLayer::TeaserRowMaker maker;
-    return maker;
-}
-}  // namespace
-
-void UnlockLayer::setTeaserRowMaker(TeaserRowMaker maker) {
-    teaserRowMaker() = std::move(maker);
-}
 
 UnlockLayer* UnlockLayer::createByDifficulty(Difficulty mode, int sceneIndex) {
     auto* popup = new UnlockLayer();
@@ -126,11 +117,14 @@ void UnlockLayer::refreshTask() {
     if (!host) return;
     host->removeAllChildren();
     const WinLayer::Teaser teaser = WinLayer::chooseTeaser();
-    Node* row =
-        teaser.kind != WinLayer::Teaser::None && teaserRowMaker() ? teaserRowMaker()(teaser) : nullptr;
+    Task* row = nullptr;
+    if (teaser.kind == WinLayer::Teaser::Task)
+        row = Task::createWithTaskType(TaskType(teaser.type));
+    else if (teaser.kind == WinLayer::Teaser::Achievement)
+        row = Task::createWithAchievementType(AchievementType(teaser.type));
     if (!row) return;
-    // The maker clears the row's in-task-screen flag: collecting its reward here posts
-    // "reflashTask", and this pop-up rebuilds the row.
+    // Collecting its reward here posts "reflashTask", and this pop-up rebuilds the row.
+    row->setInTaskScreen(false);
     row->setPosition(300, 60);
     host->addChild(row);
     teaserRow_ = row;

@@ -4,10 +4,7 @@
 // updates its badge.
 #pragma once
 
-#include <functional>
-
 #include "Classes/block/frame/BaseLayer.h"
-#include "Classes/block/navigation/WinLayer.h"
 #include "Classes/block/puzzle/BlockGame.h"
 
 namespace qv {
@@ -31,10 +28,6 @@ public:
     // The price of unlocking scene s: 1000 for a mode's first scene, 500 for the others.
     static int priceOf(int sceneIndex) { return sceneIndex == 0 ? 1000 : 500; }
 
-    // Makes the teaser row of a goal (a task row of the task screen, which leads back to
-    // the game screen): handed in by start-up rather than included.
-    using TeaserRowMaker = std::function<qv::Node*(const WinLayer::Teaser&)>;
-    static void setTeaserRowMaker(TeaserRowMaker maker);
     // The teaser row shown (null when no goal qualifies); the victory screen's rule.
     [[nodiscard]] qv::Node* teaserRow() const { return teaserRow_; }
 
