@@ -25,6 +25,7 @@ TEST_F(Navigation, TheFirstLaunchLoadsIntoTheHomeScreenWithTheModeSelectionOpenA
     EXPECT_EQ(CommonTool::getInstance()->homeLayerHost, o);
     EXPECT_NE(layer<DifficultyLayer>(LAYER_DIFFICULTY), nullptr);
     EXPECT_EQ(count(R"(dataPoint("shouyedadian","1",""))"), 1);
+    EXPECT_EQ(o->getChildByTag(LAYER_DAILY), nullptr);
     EXPECT_FALSE(h.logged("daily check-in"));
     EXPECT_FALSE(state::firstShouYe.get());
 
@@ -36,8 +37,9 @@ TEST_F(Navigation, TheFirstLaunchLoadsIntoTheHomeScreenWithTheModeSelectionOpenA
 
 TEST_F(Navigation, ElevenStarsAndACheckInNotYetTakenAskForTheCheckInAtBuild) {
     state::Star_Number.set(11);
-    openHome();
-    EXPECT_TRUE(h.logged("daily check-in"));
+    OutScene* o = openHome();
+    // The check-in pop-up, or the line its opener writes while the pop-up is not built in.
+    EXPECT_TRUE(o->getChildByTag(LAYER_DAILY) || h.logged("daily check-in"));
 }
 
 TEST_F(Navigation, TheGradeBarShowsTheStarsIntoTheCurrentStep) {

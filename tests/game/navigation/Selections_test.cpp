@@ -295,7 +295,8 @@ TEST_F(Navigation, ALockedLevelOnlySoundsACompletedOneStartsAtOnceAndTouchesOuts
     h.advance(1.0);
     // The home screen's own button under the list's panel does not react.
     touch(qv::ui::seekNodeByName(o->panel(), "Button_2_0_0_0"));
-    EXPECT_FALSE(h.logged("settings"));
+    EXPECT_EQ(o->getChildByTag(LAYER_SETTINGS), nullptr);
+    EXPECT_FALSE(h.logged("settings pop-up"));
     const int sounds = h.audio().countEffects("button.ogg");
     touch(list->cell(9)->getChildByName("Button_3"));
     EXPECT_EQ(h.audio().countEffects("button.ogg"), sounds + 1);
