@@ -150,34 +150,29 @@ class AfterTheLastCell(unittest.TestCase):
 
 class HomeRoad(unittest.TestCase):
     def test_home_to_a_level_back_through_the_selections_and_a_mode_unlocked_for_1000_coins(self):
-        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "play-home-road.txt")
         with tempfile.TemporaryDirectory() as tmp:
-            data = os.path.join(tmp, "data")
-            run = subprocess.run(
-                [QUORVANE, "--headless", "--fast", "--size", "800x1280", "--data-dir", data,
-                 "--date", "2026-03-14", "--lang", "en", "--sdk", "simulated", "--set", "Coin=1000",
-                 "--script", script],
-                cwd=tmp, capture_output=True, text=True, timeout=120)
+            run, kv, events = play(tmp, "play-home-road.txt", "--set", "Coin=1000")
             self.assertEqual(run.returncode, 0, run.stderr)
-            for shot in ("1-levels.png", "2-modes.png", "3-unlock.png", "4-normal.png", "5-home.png"):
+            for shot in ("0-victory.png", "0-easy-1-2.png", "1-levels.png", "2-modes.png", "3-unlock.png",
+                         "4-normal.png", "5-home.png"):
                 self.assertTrue(os.path.isfile(os.path.join(tmp, shot)), shot)
-            db = sqlite3.connect(os.path.join(data, "settings.db"))
-            kv = dict(db.execute("SELECT key, value FROM kv"))
-            db.close()
+            # Level 1 won (its star), level 2 started from the victory screen.
+            self.assertEqual(kv.get("0_scene0"), 1)
+            self.assertEqual(kv.get("Star_Number"), 1)
+            self.assertEqual(level_starts(events), ["1-1-1", "1-1-2"])
+            self.assertEqual((kv.get("lastHard"), kv.get("lastScene")), (0, 0))
+            # Normal unlocked with all 1000 coins, reported with 500.
             self.assertEqual(kv.get("Coin"), 0)
             self.assertEqual(kv.get("Unlock1_0"), 0)
-            self.assertEqual(kv.get("lastHard"), 0)
-            self.assertEqual(kv.get("lastScene"), 0)
-            with open(os.path.join(data, "analytics.jsonl")) as f:
-                events = [json.loads(line) for line in f if line.strip()]
-            names = [e.get("event") or e.get("name") for e in events]
-            # The first visits of a new player, in the order met, and the unlock as reported.
-            for name in ("shouyedadian", "changjing_yemian_touch", "guanqia_yemian_touch", "guanqia_yemian",
-                         "guanqiandadian", "unlocking_mode2"):
-                self.assertIn(name, names)
-            self.assertEqual(names.count("shouyedadian"), 1)
             unlock = [e for e in events if e.get("name") == "unlocking_mode2"]
             self.assertEqual([(e["first"], e["second"]) for e in unlock], [(1, 500)])
+            # The first visits of a new player, once each (the mode touches once per mode).
+            def sent(event):
+                return [(e["value"], e["extra"]) for e in events if e.get("event") == event]
+            self.assertEqual(sent("shouyedadian"), [("1", "")])
+            self.assertEqual(sent("changjing_yemian_touch"), [("1", "1"), ("2", "1")])
+            self.assertEqual(sent("guanqia_yemian_touch"), [("1", "1")])
+            self.assertEqual(sent("guanqia_yemian"), [("1", "1")])
             # Back home with nothing open, the back key shows the native ad of placement 5.
             self.assertEqual(run.stderr.count("simulated SDK: native ad 5"), 1)
 
