@@ -349,3 +349,32 @@ TEST_F(Navigation, TheUnlockPopupShowsTheGoalClosestToDoneAsItsTeaserRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new player's first visits are counted once: a scene's first touch once in the player's
+// life whichever mode it belongs to, a mode's level selection once per mode.
+TEST_F(Navigation, FirstVisitEventsAreSentOncePerSceneAndOncePerMode) {
+    for (Difficulty m : {Easy, Normal, Hard}) state::sceneLocked(m, 1).set(false);
+    OutScene* o = openHome();
+    for (Difficulty m : {Easy, Normal, Hard}) {
+        auto* list = DifficultyLevel::createWithDifficulty(m, "");
+        o->addChild(list, zorder::kSelection);
+        h.advance(0.5);
+        touch(list->find("changji2"));
+        h.advance(1.1);
+        list->removeFromParent();
+    }
+    EXPECT_EQ(countStarting(R"(dataPoint("guanqia_yemian_touch",)"), 1);
+    EXPECT_EQ(count(R"(dataPoint("guanqia_yemian_touch","1","2"))"), 1);
+    EXPECT_EQ(count(R"(dataPoint("guanqia_yemian","1","2"))"), 1);
+    EXPECT_EQ(count(R"(dataPoint("guanqia_yemian","2","2"))"), 1);
+    EXPECT_EQ(count(R"(dataPoint("guanqia_yemian","3","2"))"), 1);
+    // A second Easy level selection sends nothing; a player past the first run never sends.
+    o->addChild(LevelLayer::createWithDifficulty(Easy, "", 3), zorder::kSelection);
+    state::NewUser.set(2);
+    o->addChild(LevelLayer::createWithDifficulty(VeryHard, "", 0), zorder::kSelection);
+    EXPECT_EQ(countStarting(R"(dataPoint("guanqia_yemian",)"), 3);
+}
+
+}  // namespace
