@@ -337,10 +337,8 @@ void GameScene::onKeyReleased(KeyCode key, Event*) {
 }
 
 namespace {
-// After a scene's last level the player goes home, to the scene selection of the mode just
-// played (not the home screen's default layer). The one place that decides it, for the
-// victory screen and the scene completion pop-up.
-void leaveForSceneSelection(Difficulty mode, const std::string& modeTitle) {
+// After a scene's last level the player goes home, to the scene selection of the mode.
+void leaveForSceneSelection(Difficulty mode, int /*sceneIndex*/, const std::string& modeTitle) {
     CommonTool* tool = CommonTool::getInstance();
     tool->homeLayerFlag = 6;
     Director::getInstance()->replaceScene(OutScene::createScene());
@@ -358,7 +356,7 @@ void GameScene::winLayer() {
         board = nullptr;
         ShowMap();
     };
-    level.leaveScene = [this] { leaveForSceneSelection(difficulty, modeTitle); };
+    level.leaveScene = [this] { leaveForSceneSelection(difficulty, sceneIndex, modeTitle); };
     if (WinLayer* win = WinLayer::create(std::move(level))) addChild(win, zorder::kPopup, gametag::kWin);
 }
 // The rating pop-up is always followed by the victory screen, so the win is recorded.
@@ -367,7 +365,7 @@ void GameScene::rateLayer() {
 }
 void GameScene::goldLayer() {
     LevelContext level{difficulty, sceneIndex, levelNumber, {}, {}};
-    level.leaveScene = [this] { leaveForSceneSelection(difficulty, modeTitle); };
+    level.leaveScene = [this] { leaveForSceneSelection(difficulty, sceneIndex, modeTitle); };
     if (GetGoldLayer* gold = GetGoldLayer::create(std::move(level)))
         addChild(gold, zorder::kPopup, gametag::kSceneComplete);
 }

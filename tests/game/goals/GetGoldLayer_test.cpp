@@ -134,11 +134,15 @@ TEST_F(SceneComplete, ItsButtonWaitsHalfASecondThenOpensTheSceneSelection) {
     h.advance(1.0);
     h.tap(h.centreOf(next));
     h.frames(2);
+    // Home, to the scene selection of the mode.
     EXPECT_EQ(h.gameScene(), nullptr);
     qv::Node* home = CommonTool::getInstance()->homeLayerHost;
     ASSERT_NE(home, nullptr);
-    EXPECT_NE(dynamic_cast<DifficultyLevel*>(home->getChildByTag(LAYER_SCENES)), nullptr)
-        << "the scene selection of the mode just played";
+    auto* scenes = dynamic_cast<DifficultyLevel*>(home->getChildByTag(LAYER_SCENES));
+    ASSERT_NE(scenes, nullptr);
+    EXPECT_EQ(scenes->mode(), Easy);
+    EXPECT_EQ(home->getChildByTag(LAYER_DIFFICULTY), nullptr);
+    CommonTool::getInstance()->homeLayerFlag = 0;
 }
 
 }  // namespace

@@ -201,8 +201,14 @@ TEST_F(Victory, TheNextButtonIsHeldWhileTheFirstStarIsCounted) {
     EXPECT_EQ(game->levelNumber, 1);
 }
 
-// After a scene's last level the button leads home, to the scene selection of the mode.
-TEST_F(Victory, AfterLevel50TheNextButtonOpensTheSceneSelectionOfTheMode) {
+// The scene selection of `mode` on a new home screen, where a scene's last level leads.
+DifficultyLevel* sceneSelectionShown() {
+    qv::Node* home = CommonTool::getInstance()->homeLayerHost;
+    if (!home || home->getChildByTag(LAYER_DIFFICULTY)) return nullptr;
+    return dynamic_cast<DifficultyLevel*>(home->getChildByTag(LAYER_SCENES));
+}
+
+TEST_F(Victory, AfterLevel50TheNextButtonLeavesForTheScenesOfTheMode) {
     state::sceneMedal(Normal, 1).set(true);  // the scene's medal is won: level 50 opens the victory screen
     WinLayer* w = win(Normal, 1, 50);
     ASSERT_NE(w, nullptr);
@@ -210,12 +216,24 @@ TEST_F(Victory, AfterLevel50TheNextButtonOpensTheSceneSelectionOfTheMode) {
     h.tap(h.centreOf(w->find<qv::ui::Button>("Button_8")));
     h.frames(2);
     EXPECT_EQ(h.gameScene(), nullptr);
-    qv::Node* home = CommonTool::getInstance()->homeLayerHost;
-    ASSERT_NE(home, nullptr);
-    auto* scenes = dynamic_cast<DifficultyLevel*>(home->getChildByTag(LAYER_SCENES));
+    DifficultyLevel* scenes = sceneSelectionShown();
     ASSERT_NE(scenes, nullptr);
+    EXPECT_EQ(scenes->mode(), Normal);
     EXPECT_EQ(CommonTool::getInstance()->homeLayerFlag, 6);
-    EXPECT_EQ(home->getChildByTag(LAYER_DIFFICULTY), nullptr) << "not the home screen's default layer";
+    CommonTool::getInstance()->homeLayerFlag = 0;
+}
+
+TEST_F(Victory, AfterTheLastSceneOfVeryHardTheWayOutIsVeryHardsScenes) {
+    state::sceneMedal(VeryHard, 4).set(true);
+    WinLayer* w = win(VeryHard, 4, 50);
+    ASSERT_NE(w, nullptr);
+    h.advance(3.5);
+    h.tap(h.centreOf(w->find<qv::ui::Button>("Button_8")));
+    h.frames(2);
+    DifficultyLevel* scenes = sceneSelectionShown();
+    ASSERT_NE(scenes, nullptr);
+    EXPECT_EQ(scenes->mode(), VeryHard);
+    CommonTool::getInstance()->homeLayerFlag = 0;
 }
 
 // ------------------------------------------------------------------ interstitial
