@@ -79,9 +79,14 @@ void FlyCoinLayer::launch(int k) {
     coin->setPosition(start_);
     coin->setScale(0.75f);
     addChild(coin);
+    // The icon, in this layer's coordinates: the bar's place plus the icon's plus the root's
+    // lift, (0, (H - 1280) / 2), on every screen whose layout is not scaled; taken through
+    // the transforms so that the coins land on the icon on wider screens too.
     Vec2 end = Vec2(0, (v.height - 1280) / 2);
-    if (coinBar_) end += coinBar_->getPosition();
-    if (coinIcon_) end += coinIcon_->getPosition();
+    if (coinIcon_)
+        end = convertToNodeSpace(coinIcon_->convertToWorldSpace(coinIcon_->getAnchorPointInPoints()));
+    else if (coinBar_)
+        end += coinBar_->getPosition();
     Random& rnd = Random::getInstance();
     BezierConfig curve;
     curve.controlPoint1 = start_ + Vec2(rnd.randomFloat(-300, 300), 30);
