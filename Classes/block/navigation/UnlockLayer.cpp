@@ -5,6 +5,7 @@
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/goals/Task.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/StringFormat.h"
@@ -138,9 +139,16 @@ UnlockLayer::Teaser UnlockLayer::chooseTeaser() {
 void UnlockLayer::refreshTask() {
     Node* host = panel_ ? qv::ui::seekNodeByName(panel_, "dershikexingxing_0") : nullptr;
     if (host) host->removeAllChildren();
-    // The row itself (a task row of the task screen, placed at (300, 60) in the host)
-    // comes with the task screen; until then the host stays empty.
+    // The row itself: a task row of the task screen, placed at (300, 60) in the host, whose
+    // collection posts "reflashTask" so that this pop-up builds it again.
     teaser_ = chooseTeaser();
+    if (!host || !teaser_.any) return;
+    Task* row = teaser_.achievement ? Task::createWithAchievementType(AchievementType(teaser_.type))
+                                    : Task::createWithTaskType(TaskType(teaser_.type));
+    if (!row) return;
+    row->setInTaskScreen(false);
+    row->setPosition(qv::Vec2(300, 60));
+    host->addChild(row);
 }
 
 void UnlockLayer::getNotification(qv::Ref*) {

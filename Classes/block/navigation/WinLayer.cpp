@@ -5,6 +5,7 @@
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/goals/FlyCoinLayer.h"
+#include "Classes/block/goals/Task.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -260,9 +261,16 @@ void WinLayer::refreshTask() {
 
 // The rows are the task screen's (Task::createWithTaskType / createWithAchievementType);
 // the row goes into `host` at (300, 60) with its in-task-screen flag cleared, so that
-// collecting its reward posts "reflashTask" and this screen rebuilds the row. Until the
-// task rows are part of the build the host stays empty, as it does when nothing qualifies.
-void WinLayer::addTeaserRow(Node* /*host*/, const Teaser& /*teaser*/) {}
+// collecting its reward posts "reflashTask" and this screen rebuilds the row.
+void WinLayer::addTeaserRow(Node* host, const Teaser& teaser) {
+    ::Task* row = teaser.kind == Teaser::Achievement
+                      ? ::Task::createWithAchievementType(AchievementType(teaser.type))
+                      : ::Task::createWithTaskType(TaskType(teaser.type));
+    if (!row) return;
+    row->setInTaskScreen(false);
+    row->setPosition(Vec2(300, 60));
+    host->addChild(row);
+}
 
 void WinLayer::getNotification(Ref*) {
     refreshTask();

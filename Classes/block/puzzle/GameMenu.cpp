@@ -5,6 +5,8 @@
 #include "Classes/block/frame/LayoutLayer.h"
 #include "Classes/block/frame/ParentScene.h"
 #include "Classes/block/frame/PopupConventions.h"
+#include "Classes/block/goals/TaskLayer.h"
+#include "Classes/block/goals/VideoCoinLayer.h"
 #include "Classes/block/sdk/FacebookMgr.h"
 #include "engine/base/Log.h"
 #include "engine/layout/ActionTimeline.h"
@@ -101,7 +103,9 @@ void GameMenu::closePopups() {
 // Each adds its pop-up to the host: the menu's own at zorder::kMenuPopup under its tag,
 // the task screen at zorder::kPopup.
 void GameMenu::openVideoCoins() {
-    notYet("video coins");
+    if (host_.getChildByTag(gametag::kVideoCoins)) return;
+    if (VideoCoinLayer* coins = VideoCoinLayer::create())
+        host_.addChild(coins, zorder::kMenuPopup, gametag::kVideoCoins);
 }
 void GameMenu::openFacebookLogin() {
     notYet("Facebook login");
@@ -116,5 +120,7 @@ void GameMenu::openSettings() {
     notYet("settings");
 }
 void GameMenu::openTasks() {
-    notYet("tasks");
+    if (host_.getChildByTag(gametag::kTasks)) return;
+    if (TaskLayer* tasks = TaskLayer::createWithType(TA_ACHIEVEMENT))
+        host_.addChild(tasks, zorder::kPopup, gametag::kTasks);
 }

@@ -2,6 +2,7 @@
 // back key and the way back from a level.
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/goals/DailyLayer.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "engine/base/StringFormat.h"
 #include "engine/events/EventKeyboard.h"
@@ -25,7 +26,7 @@ TEST_F(Navigation, TheFirstLaunchLoadsIntoTheHomeScreenWithTheModeSelectionOpenA
     EXPECT_EQ(CommonTool::getInstance()->homeLayerHost, o);
     EXPECT_NE(layer<DifficultyLayer>(LAYER_DIFFICULTY), nullptr);
     EXPECT_EQ(count(R"(dataPoint("shouyedadian","1",""))"), 1);
-    EXPECT_FALSE(h.logged("daily check-in"));
+    EXPECT_EQ(layer<DailyLayer>(LAYER_DAILY), nullptr);
     EXPECT_FALSE(state::firstShouYe.get());
 
     // Coming home again in the same run sends nothing more.
@@ -34,10 +35,10 @@ TEST_F(Navigation, TheFirstLaunchLoadsIntoTheHomeScreenWithTheModeSelectionOpenA
     EXPECT_EQ(count(R"(dataPoint("shouyedadian","1",""))"), 1);
 }
 
-TEST_F(Navigation, ElevenStarsAndACheckInNotYetTakenAskForTheCheckInAtBuild) {
+TEST_F(Navigation, ElevenStarsAndACheckInNotYetTakenOpenTheCheckInAtBuild) {
     state::Star_Number.set(11);
     openHome();
-    EXPECT_TRUE(h.logged("daily check-in"));
+    EXPECT_NE(layer<DailyLayer>(LAYER_DAILY), nullptr);
 }
 
 TEST_F(Navigation, TheGradeBarShowsTheStarsIntoTheCurrentStep) {

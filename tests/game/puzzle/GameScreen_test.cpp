@@ -8,6 +8,7 @@
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/goals/VideoCoinLayer.h"
 #include "Classes/block/puzzle/BlockCell.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "engine/events/EventKeyboard.h"
@@ -123,8 +124,8 @@ TEST_F(GameScreen, TheMenuFoldsOutItsFourButtonsAndFoldsThemBack) {
     for (const char* n : folded) EXPECT_TRUE(button(g, n)->isVisible()) << n;
     EXPECT_FALSE(button(g, "Button_7_0")->isVisible());
     EXPECT_FALSE(button(g, "Button_7_1")->isVisible());
-    // With a coin video available the menu asks for the video-coin pop-up.
-    EXPECT_TRUE(h.logged("video coins"));
+    // With a coin video available the menu opens the video-coin pop-up.
+    EXPECT_NE(dynamic_cast<VideoCoinLayer*>(g->getChildByTag(gametag::kVideoCoins)), nullptr);
     h.advance(1.0);
     press(g, "Button_7");
     EXPECT_FALSE(g->menu().isOpen());
@@ -184,8 +185,8 @@ public:
 
 TEST_F(GameScreen, ClosingTheMenuClosesItsPopupWithTheClosingProtocol) {
     GameScene* g = open();
-    press(g, "Button_7");
-    g->addChild(TestPopup::create(), 2000, 6);  // the video-coin pop-up's place
+    press(g, "Button_7");  // opens the video-coin pop-up beside the menu
+    ASSERT_NE(g->getChildByTag(gametag::kVideoCoins), nullptr);
     h.advance(1.0);
     press(g, "Button_7");  // closes the menu, and with it the pop-up
     EXPECT_TRUE(g->isPopupClosing());
