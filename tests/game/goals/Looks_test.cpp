@@ -6,6 +6,7 @@
 #include "Classes/block/goals/GradeLayer.h"
 #include "Classes/block/goals/TaskLayer.h"
 #include "Classes/block/goals/VideoCoinLayer.h"
+#include "Classes/block/puzzle/BlockGame.h"
 #include "engine/layout/LayoutNodePath.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Button.h"
@@ -92,6 +93,12 @@ TEST_P(Looks, EveryGoalPopupIsDrawn) {
     game->addChild(coins, zorder::kMenuPopup, gametag::kVideoCoins);
     s.h.advance(1.5);
     EXPECT_TRUE(s.shot(name("videocoins")));
+    coins->removeFromParent();
+
+    // The victory screen's suggested row.
+    game->board->winAction();
+    s.h.advance(5.0);
+    EXPECT_TRUE(s.shot(name("victory-row")));
     expectNoMissingPicture();
 }
 
