@@ -187,7 +187,7 @@ for _name, _fn, _what in (("TB_xingxing.png", _star_icon, "star"), ("TB_suo.png"
 
 
 # The goals' pictures (language 0): Chinese text with a gap where the row draws its target
-# (the number's x in the row, minus the picture's left edge at 100).
+# (the number's x in the row, minus the picture's left edge at 120).
 PICTURES = {
     "taskPic/NR_dedaoxingxing.png": ("获得", "颗星星", 300),
     "taskPic/NR_tongguoguanqian.png": ("通过", "个新关卡", 285),
@@ -204,7 +204,7 @@ PICTURES = {
     "taskPic/NR_jieshoutenanms.png": ("解锁特难模式场景", "", 425),
     "taskPic/NR_denglufacebook.png": ("登录Facebook", "", 0),
 }
-PIC_LEFT = 100
+PIC_LEFT = 120
 NUMBER_GAP = 46
 
 
