@@ -260,12 +260,10 @@ void Task::showLook(Look look, int plateIndex) {
 
 void Task::pay(int reward, qv::Vec2 coinStart, const std::function<void()>& guard) {
     CommonTool* tool = CommonTool::getInstance();
-    if (tool->currGameScene) {
-        // The row is on the game screen (its victory screen or its task screen).
-        ParentScene* screen = ParentScene::hostOf(this);
-        qv::Node* on = screen && screen->isGameScreen() ? static_cast<qv::Node*>(screen)
-                                                        : qv::Director::getInstance()->getRunningScene();
-        goals::payWithFlyingCoins(on, reward, coinStart, guard);
+    // On the game screen the coins fly to its counter.
+    ParentScene* screen = ParentScene::hostOf(this);
+    if (tool->currGameScene && screen && screen->isGameScreen()) {
+        goals::payWithFlyingCoins(screen, reward, coinStart, guard);
         return;
     }
     qv::Node* host = tool->homeLayerHost;

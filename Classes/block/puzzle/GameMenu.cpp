@@ -7,7 +7,11 @@
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/goals/TaskLayer.h"
 #include "Classes/block/goals/VideoCoinLayer.h"
+#include "Classes/block/sdk/FaceBookLoginLayer.h"
+#include "Classes/block/sdk/FaceBookShareLayer.h"
 #include "Classes/block/sdk/FacebookMgr.h"
+#include "Classes/block/sdk/MoreGame.h"
+#include "Classes/block/sdk/SetLayer.h"
 #include "engine/base/Log.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/ui/Button.h"
@@ -17,11 +21,6 @@ using qv::ui::Button;
 namespace {
 constexpr const char* kFolded[] = {"Button_7_2", "Button_7_3", "Button_7_4", "Button_7_5"};
 constexpr const char* kSkipAndHint[] = {"Button_7_0", "Button_7_1"};
-
-// Pop-ups that later screens bring; until they exist their openers say so and open nothing.
-void notYet(const char* popup) {
-    qv::logInfo(std::string("GameScene: the ") + popup + " pop-up is not part of this build");
-}
 }  // namespace
 
 GameMenu::GameMenu(ParentScene& host, qv::Node* buttons, qv::ActionTimeline* timeline,
@@ -108,16 +107,18 @@ void GameMenu::openVideoCoins() {
         host_.addChild(coins, zorder::kMenuPopup, gametag::kVideoCoins);
 }
 void GameMenu::openFacebookLogin() {
-    notYet("Facebook login");
+    if (auto* p = FaceBookLoginLayer::create())
+        host_.addChild(p, zorder::kMenuPopup, gametag::kFacebookLogin);
 }
 void GameMenu::openFacebookShare() {
-    notYet("Facebook share");
+    if (auto* p = FaceBookShareLayer::create())
+        host_.addChild(p, zorder::kMenuPopup, gametag::kFacebookShare);
 }
 void GameMenu::openMoreGames() {
-    notYet("more games");
+    if (auto* p = MoreGame::create()) host_.addChild(p, zorder::kMenuPopup, gametag::kMoreGames);
 }
 void GameMenu::openSettings() {
-    notYet("settings");
+    if (auto* p = SetLayer::create()) host_.addChild(p, zorder::kMenuPopup, gametag::kSettings);
 }
 void GameMenu::openTasks() {
     if (host_.getChildByTag(gametag::kTasks)) return;

@@ -7,12 +7,13 @@
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/goals/GetGoldLayer.h"
-#include "Classes/block/navigation/WinLayer.h"
 #include "Classes/block/navigation/LevelLayer.h"
 #include "Classes/block/navigation/OutScene.h"
+#include "Classes/block/navigation/WinLayer.h"
 #include "Classes/block/puzzle/CompletionPopup.h"
 #include "Classes/block/puzzle/LevelLoader.h"
 #include "Classes/block/puzzle/rules/GridGeometry.h"
+#include "Classes/block/sdk/RateLayer.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -32,13 +33,6 @@
 
 using namespace qv;
 using qv::ui::Button;
-
-namespace {
-// Pop-ups that later screens bring; until they exist their openers say so and open nothing.
-void notYet(const char* popup) {
-    logInfo(std::string("GameScene: the ") + popup + " pop-up is not part of this build");
-}
-}  // namespace
 
 // ------------------------------------------------------------------ construction
 
@@ -370,11 +364,9 @@ void GameScene::winLayer() {
     level.leaveScene = [this] { leaveForSceneSelection(difficulty, sceneIndex, modeTitle); };
     if (WinLayer* win = WinLayer::create(std::move(level))) addChild(win, zorder::kPopup, gametag::kWin);
 }
-// The rating pop-up comes with the settings screens; until then the victory screen opens
-// in its place, so a win is always recorded.
+// The rating pop-up is always followed by the victory screen, so the win is recorded.
 void GameScene::rateLayer() {
-    notYet("rating");
-    winLayer();
+    if (RateLayer* rate = RateLayer::create([this] { winLayer(); })) addChild(rate, zorder::kPopup);
 }
 void GameScene::goldLayer() {
     LevelContext level{difficulty, sceneIndex, levelNumber, {}, {}};

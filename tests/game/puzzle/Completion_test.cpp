@@ -5,6 +5,7 @@
 #include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/puzzle/GameScene.h"
+#include "Classes/block/sdk/RateLayer.h"
 #include "tests/game/puzzle/BoardFixture.h"
 
 namespace {
@@ -73,10 +74,16 @@ TEST(PopupDecision, WithTheRatingTimerAt600TheRatingPopupOpensAndTheTimerResets)
     ASSERT_NE(g, nullptr);
     g->board->winAction();
     h.advance(2.05);
-    // Until the rating pop-up is part of the build the victory screen opens in its place.
-    EXPECT_TRUE(h.logged("rating"));
-    EXPECT_NE(g->getChildByTag(gametag::kWin), nullptr);
+    // The rating pop-up opens; the victory screen waits for it to close.
+    RateLayer* rate = nullptr;
+    for (qv::Node* n : g->getChildren())
+        if (auto* r = dynamic_cast<RateLayer*>(n)) rate = r;
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(g->getChildByTag(gametag::kWin), nullptr);
     EXPECT_LT(GlobalSchedule::getRateTimes(), 3);
+    rate->close();
+    h.advance(2.0);
+    EXPECT_NE(g->getChildByTag(gametag::kWin), nullptr);
     GlobalSchedule::stop();
 }
 

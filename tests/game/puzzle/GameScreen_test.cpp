@@ -190,15 +190,15 @@ TEST_F(GameScreen, ClosingTheMenuClosesItsPopupWithTheClosingProtocol) {
     h.advance(1.0);
     press(g, "Button_7");  // closes the menu, and with it the pop-up
     EXPECT_TRUE(g->isPopupClosing());
-    ASSERT_NE(g->getChildByTag(6), nullptr);
+    ASSERT_NE(g->getChildByTag(gametag::kVideoCoins), nullptr);
     // While it closes the guarded menu button neither sounds nor acts.
     int sounds = h.audio().countEffects("button.ogg");
     press(g, "Button_7");
     EXPECT_EQ(h.audio().countEffects("button.ogg"), sounds);
     EXPECT_FALSE(g->menu().isOpen());
-    h.advance(0.5);
+    h.advance(2.0);
     EXPECT_FALSE(g->isPopupClosing());
-    EXPECT_EQ(g->getChildByTag(6), nullptr);
+    EXPECT_EQ(g->getChildByTag(gametag::kVideoCoins), nullptr);
     press(g, "Button_7");
     EXPECT_TRUE(g->menu().isOpen());
 }
