@@ -7,11 +7,13 @@
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/DailyLayer.h"
 #include "Classes/block/goals/DrawLayer.h"
+#include "Classes/block/goals/FlyCoinLayer.h"
 #include "Classes/block/goals/GetRewardLayers.h"
 #include "Classes/block/goals/GradeLayer.h"
 #include "Classes/block/goals/Task.h"
 #include "Classes/block/goals/TaskLayer.h"
 #include "Classes/block/goals/VideoCoinLayer.h"
+#include "Classes/block/navigation/UnlockLayer.h"
 #include "Classes/block/navigation/WinLayer.h"
 #include "Classes/block/puzzle/BlockGame.h"
 #include "Classes/block/puzzle/GameMenu.h"
@@ -148,6 +150,40 @@ TEST_F(Openers, TheVictoryScreensSuggestedRowPaysWithFlyingCoinsAndIsBuiltAgain)
     Task* rebuilt = findRow(win);
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_NE(rebuilt->look(), Task::Look::Collectable) << "the suggestion is built again from the store";
+}
+
+TEST_F(Openers, TheUnlockPopupsSuggestedRowPaysFlyingCoinsOnTheHomeScreen) {
+    OutScene* o = openHome();
+    state::taskProgress("USE_TIPS_TASK").set(3);
+    state::Coin.set(0);
+    auto* unlock = UnlockLayer::createByDifficulty(Hard, 3);
+    o->addChild(unlock, zorder::kSelection, LAYER_UNLOCK);
+    h.advance(1.0);
+    auto findRow = [](qv::Node* root) -> Task* {
+        std::function<Task*(qv::Node*)> walk = [&](qv::Node* n) -> Task* {
+            if (auto* t = dynamic_cast<Task*>(n)) return t;
+            for (qv::Node* c : n->getChildren())
+                if (Task* t = walk(c)) return t;
+            return nullptr;
+        };
+        return walk(root);
+    };
+    Task* row = findRow(unlock);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->getTaskType(), USE_TIPS_TASK);
+    touch(row->panel());
+    h.frames(1);
+    bool flying = false;
+    for (qv::Node* n : o->getChildren()) flying = flying || dynamic_cast<FlyCoinLayer*>(n) != nullptr;
+    EXPECT_TRUE(flying) << "with the unlock pop-up open the coins fly on the home screen";
+    h.advance(2.5);
+    EXPECT_EQ(state::Coin.get(), 10);
+    Task* rebuilt = findRow(unlock);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt, row);
+    touch(rebuilt->panel());
+    h.advance(2.5);
+    EXPECT_EQ(state::Coin.get(), 10);
 }
 
 TEST_F(Openers, TheGameMenusVideoCoinsAndTasks) {
