@@ -3,11 +3,13 @@
 // out of the scene.
 #include <gtest/gtest.h>
 
+#include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/goals/FlyCoinLayer.h"
 #include "Classes/block/goals/GetGoldLayer.h"
+#include "Classes/block/navigation/DifficultyLevel.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Button.h"
@@ -119,10 +121,15 @@ TEST_F(SceneComplete, ItsButtonWaitsHalfASecondThenLeavesTheScene) {
     h.advance(1.0);
     h.tap(h.centreOf(next));
     h.frames(2);
-    ASSERT_NE(h.gameScene(), nullptr);
-    EXPECT_NE(h.gameScene(), game);
-    EXPECT_EQ(h.gameScene()->sceneIndex, 2);
-    EXPECT_EQ(h.gameScene()->levelNumber, 1);
+    // Home, to the scene selection of the mode.
+    EXPECT_EQ(h.gameScene(), nullptr);
+    qv::Node* home = CommonTool::getInstance()->homeLayerHost;
+    ASSERT_NE(home, nullptr);
+    auto* scenes = dynamic_cast<DifficultyLevel*>(home->getChildByTag(LAYER_SCENES));
+    ASSERT_NE(scenes, nullptr);
+    EXPECT_EQ(scenes->mode(), Easy);
+    EXPECT_EQ(home->getChildByTag(LAYER_DIFFICULTY), nullptr);
+    CommonTool::getInstance()->homeLayerFlag = 0;
 }
 
 }  // namespace
