@@ -16,12 +16,16 @@
 // unlocks) go in one transaction, so that a kill or a failed write never keeps half of them:
 //
 //     {
-//         KeyValueStore::Transaction t;               // on the process-wide store
-//         state::Coin.add(50);                        // the reward...
-//         state::taskFinished("GET_STARS_FINISH").set(true);   // ...and its guard
-//     }                                               // both land here, in one SQLite commit
+//         KeyValueStore::Transaction t;                // on the process-wide store
+//         store.setIntegerForKey("Coin", store.getIntegerForKey("Coin") + 50);  // the reward
+//         store.setBoolForKey("GET_STARS_FINISH", true);                         // its guard
+//     }                                                // both land here, in one SQLite commit
 //
 //     bool saved = KeyValueStore::getInstance().transaction([] { ... });
+//
+//   The game's typed keys (Classes/block/frame/StoredState.h) go through the store, so
+//   they take part like any other write. Write a reward with its guard in one transaction,
+//   and read the guard inside it, so that a reward is paid exactly once.
 //
 //   - Writes inside are held by the store and committed together when the outermost
 //     Transaction ends (or at its commit()); reads inside see them at once. A process killed
@@ -57,8 +61,9 @@
 // one log line per key.
 //
 // Cannot write: a healthy file that cannot be written (read-only file or folder, full disk,
-// file size limit, I/O error) is never moved aside. It is read (opened read-only, or as
-// immutable when a read-only folder has no room for SQLite's index file), one log line says
+// file size limit, I/O error) is never moved aside. It is read (opened read-only; where a
+// read-only folder has no room for SQLite's index file, as immutable, or from a scratch copy
+// when a killed run left values in its WAL file), one log line says
 // that changes are kept in memory, and the game plays on from its values; writes since then
 // are kept in memory (reads see them) and retried, all together in one commit, at every
 // later write. So when the disk has room again, or the file becomes writable, the next write

@@ -190,14 +190,15 @@ class Window(ProgramTest):
 
     @unittest.skipUnless(os.environ.get("DISPLAY") and shutil.which("xdotool"), "needs DISPLAY and xdotool")
     def test_escape_in_the_window_is_the_games_back_key(self):
-        # The game screen answers the back key with this line (the level selection is not
-        # built yet). Keys go through X and SDL like a player's; the script only keeps the
-        # program running until it is stopped.
-        said = "the level selection is not part of this build"
+        # On the home screen with nothing open the back key shows the native ad of placement
+        # 5 (the simulated SDK says this line) and the next one hides it again (silently).
+        # Keys go through X and SDL like a player's; the script only keeps the program
+        # running until it is stopped.
+        said = "simulated SDK: native ad 5"
         script = self.write("play.txt", "wait 120\n")
         log_path = os.path.join(self.dir, "stderr.txt")
         with open(log_path, "w") as log:
-            p = subprocess.Popen([QUORVANE, "--level", "Easy", "1", "1", "--size", "450x720", "--data-dir", self.data,
+            p = subprocess.Popen([QUORVANE, "--size", "450x720", "--data-dir", self.data,
                                   "--script", script], cwd=self.dir, stdout=subprocess.DEVNULL, stderr=log)
 
         def backs():
@@ -222,17 +223,21 @@ class Window(ProgramTest):
                 window = found.stdout.split()[0] if found.stdout.split() else ""
                 time.sleep(0.1)
             self.assertTrue(window, "the window did not appear")
-            # The loading screen comes first: press until the game screen answers.
+            # The loading screen comes first: press until the home screen answers.
             deadline = time.time() + 60
             while time.time() < deadline and p.poll() is None and backs() == 0:
                 press("Escape")
                 settle(1, 0.3)
-            self.assertGreater(backs(), 0, "Escape never reached the game screen")
+            self.assertGreater(backs(), 0, "Escape never reached the home screen")
             time.sleep(1)  # presses still on their way land now
             before = backs()
             # Other keys are not the back key; one Escape is one back key, press and release.
             press("a", "Return", "space")
             self.assertEqual(settle(before + 1, 1), before, "a key other than the back key reached the game")
+            # Two presses are two toggles, so exactly one of them shows the ad, whichever
+            # state the presses of the loop left it in (one Escape doubled would show it twice).
+            press("Escape")
+            time.sleep(0.3)
             press("Escape")
             settle(before + 1, 10)
             time.sleep(0.5)

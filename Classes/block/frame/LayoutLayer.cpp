@@ -87,7 +87,11 @@ void LayoutLayer::close() {
 void LayoutLayer::finishClosing() {
     if (flagHost_) flagHost_->setPopupClosing(false);
     flagHost_ = nullptr;
+    // The layer may be gone once it has left its parent: keep the call-back on the stack.
+    std::function<void()> after = std::move(afterClosing_);
+    afterClosing_ = nullptr;
     removeFromParent();
+    if (after) after();
 }
 
 void LayoutLayer::onExit() {

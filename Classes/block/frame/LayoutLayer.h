@@ -44,6 +44,9 @@ public:
     virtual void close();
     [[nodiscard]] bool isClosing() const { return closing_; }
     void onExit() override;
+    // Runs once, after the closing animation has ended and the layer has left its parent;
+    // not when the layer is removed any other way (the back key, its screen going).
+    void setAfterClosing(std::function<void()> fn) { afterClosing_ = std::move(fn); }
 
     [[nodiscard]] qv::Node* layoutRoot() const { return root_; }
     [[nodiscard]] qv::ActionTimeline* timeline() const { return timeline_; }
@@ -87,4 +90,5 @@ private:
     ClosingFlag closingFlag_ = ClosingFlag::Host;
     bool closing_ = false;
     ParentScene* flagHost_ = nullptr;  // weak: the host owns this layer while it closes
+    std::function<void()> afterClosing_;
 };

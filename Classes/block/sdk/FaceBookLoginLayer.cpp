@@ -1,0 +1,77 @@
+#include "Classes/block/sdk/FaceBookLoginLayer.h"
+
+#include "Classes/block/frame/PopupConventions.h"
+#include "Classes/block/frame/StoredState.h"
+#include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/goals/GetRewardLayers.h"
+#include "Classes/block/sdk/FacebookMgr.h"
+#include "Classes/block/sdk/SDKUtil.h"
+#include "Classes/block/sdk/SocialFrame.h"
+#include "engine/base/StringFormat.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
+
+using qv::ui::Button;
+
+namespace {
+constexpr int kRewardZOrder = 20000;
+}
+
+FaceBookLoginLayer* FaceBookLoginLayer::create() {
+    return qv::createAndInit<FaceBookLoginLayer>();
+}
+
+bool FaceBookLoginLayer::init() {
+    return BaseLayer::init() && initUi();
+}
+
+bool FaceBookLoginLayer::initUi() {
+    playEffectIfSoundOn(social::kOpenSound);
+    if (!loadLayout(kLayout, social::kLayoutZOrder)) return false;
+    playOnce(0, 60);
+    setCloseRange(social::kCloseFrom, social::kCloseTo);
+    setClosingFlag(ClosingFlag::GameScreenOnly);
+    auto* panel = find<qv::ui::Widget>("Panel_4");
+    closeButton_ = find<Button>("Button_16");
+    social::holdWhileOpening(this, panel, closeButton_);
+    onButton("Button_16", [this] {
+        if (closeButton_) closeButton_->setEnabled(false);
+        close();
+    });
+
+    const int language = state::Language.get();
+    actionButton_ = panel ? qv::ui::seekByName<Button>(panel, "Button_8") : nullptr;
+    if (actionButton_) {
+        actionButton_->setVisible(!FacebookMgr::GetInstance()->IsLogin());
+        const bool firstLogin = state::FacebookFirstLogin.get();
+        for (const char* hint : {"BitmapFontLabel_7", "songshubi_1"})
+            if (qv::Node* n = actionButton_->getChildByName(hint)) n->setVisible(firstLogin);
+        social::setButtonImage(actionButton_, qv::format("picLaguages/%d/login.png", language));
+        actionButton_->addTouchEventListener(buttonHandler([this] { onFacebookLogin(); }));
+    }
+    if (language != 0) social::replaceTitle(find("changjing01_15"), panel, "Denglu_FB");
+    return true;
+}
+
+void FaceBookLoginLayer::onFacebookLogin() {
+    if (SDKUtil::isFacebookLogin()) return;
+    SDKUtil::facebookLogin(this, &FaceBookLoginLayer::OnNotify);
+}
+
+void FaceBookLoginLayer::OnNotify(int result) {
+    if (actionButton_) actionButton_->setVisible(false);
+    if (result != 1) return;  // failed or cancelled: only the close button is left
+    if (state::FacebookFirstLogin.get()) {
+        GetRewardLayers* reward = nullptr;
+        {
+            qv::KeyValueStore::Transaction paid;
+            state::FacebookFirstLogin.set(false);
+            reward = GetRewardLayers::createWithType(REWARD_COIN, kReward);  // credits the coins
+            AchievementSystem::getInstance()->addAchievement(LOGIN_FACEBOOK_ACHIEVE, 1);
+        }
+        // On the screen beneath, so the reward shows its full time while this pop-up closes.
+        qv::Node* host = getParent() ? getParent() : this;
+        if (reward) host->addChild(reward, kRewardZOrder);
+    }
+    close();
+}

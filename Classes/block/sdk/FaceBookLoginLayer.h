@@ -1,0 +1,31 @@
+// The Facebook login pop-up: a login through the SDK, and 50 coins with a step of the
+// Facebook achievement the first time a login succeeds. The reward and its guard
+// ("FacebookFirstLogin") are written in one store transaction.
+// Opened by the home screen's Facebook button (tag 8) and the game screen's menu (tag 0).
+#pragma once
+
+#include "Classes/block/frame/BaseLayer.h"
+
+namespace qv::ui {
+class Button;
+}
+
+class FaceBookLoginLayer : public BaseLayer {
+public:
+    static constexpr int kReward = 50;
+    static constexpr const char* kLayout = "CSBs/facebookDenglu.csb";
+
+    static FaceBookLoginLayer* create();
+    bool init() override;
+    bool initUi();
+    // Asks the SDK for a login, unless it already reports one.
+    void onFacebookLogin();
+    // The SDK's answer: 1 is a successful login.
+    virtual void OnNotify(int result);
+
+    [[nodiscard]] qv::ui::Button* actionButton() const { return actionButton_; }
+
+private:
+    qv::ui::Button* actionButton_ = nullptr;  // "Button_8"
+    qv::ui::Button* closeButton_ = nullptr;   // "Button_16"
+};

@@ -1,0 +1,77 @@
+#include "Classes/block/sdk/FaceBookShareLayer.h"
+
+#include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/PopupConventions.h"
+#include "Classes/block/frame/StoredState.h"
+#include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/goals/GetRewardLayers.h"
+#include "Classes/block/sdk/SDKUtil.h"
+#include "Classes/block/sdk/SocialFrame.h"
+#include "engine/base/StringFormat.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
+
+using qv::ui::Button;
+
+namespace {
+constexpr int kRewardZOrder = 20000;
+}
+
+FaceBookShareLayer* FaceBookShareLayer::create() {
+    return qv::createAndInit<FaceBookShareLayer>();
+}
+
+bool FaceBookShareLayer::init() {
+    return BaseLayer::init() && initUi();
+}
+
+bool FaceBookShareLayer::initUi() {
+    playEffectIfSoundOn(social::kOpenSound);
+    if (!loadLayout(kLayout, social::kLayoutZOrder)) return false;
+    playOnce(0, 60);
+    setCloseRange(social::kCloseFrom, social::kCloseTo);
+    setClosingFlag(ClosingFlag::GameScreenOnly);
+    auto* panel = find<qv::ui::Widget>("Panel_4");
+    closeButton_ = find<Button>("Button_16");
+    social::holdWhileOpening(this, panel, closeButton_);
+    onButton("Button_16", [this] {
+        if (closeButton_) closeButton_->setEnabled(false);
+        close();
+    });
+
+    const int language = state::Language.get();
+    actionButton_ = panel ? qv::ui::seekByName<Button>(panel, "Button_8") : nullptr;
+    if (actionButton_) {
+        const bool firstLogin = state::FacebookFirstLogin.get();
+        for (const char* hint : {"BitmapFontLabel_7", "songshubi_1"})
+            if (qv::Node* n = actionButton_->getChildByName(hint)) n->setVisible(firstLogin);
+        if (language != 0)
+            social::setButtonImage(actionButton_, qv::format("picLaguages/%d/share.png", language));
+        actionButton_->addTouchEventListener(buttonHandler([this] { onFacebookShare(); }));
+    }
+    if (language != 0) social::replaceTitle(find("changjing01_15"), panel, "Share_FB");
+    return true;
+}
+
+void FaceBookShareLayer::onFacebookShare() {
+    SDKUtil::facebookShare(this, &FaceBookShareLayer::OnNotify);
+}
+
+void FaceBookShareLayer::OnNotify(int result) {
+    if (actionButton_) actionButton_->setVisible(false);
+    if (result != 1) return;  // failed or cancelled: only the close button is left
+    CommonTool* tool = CommonTool::getInstance();
+    if (tool->isShareCoinReady()) {
+        GetRewardLayers* reward = nullptr;
+        {
+            qv::KeyValueStore::Transaction paid;
+            state::ShareCoinReady.set(tool->getcurrTime().tm_yday + 1);
+            reward = GetRewardLayers::createWithType(REWARD_COIN, kReward);  // credits the coins
+            state::taskFinished(AchievementSystem::taskFinishKey(SHARE_FACEBOOK_TASK)).set(true);
+        }
+        // On the screen beneath, so the reward shows its full time while this pop-up closes.
+        qv::Node* host = getParent() ? getParent() : this;
+        if (reward) host->addChild(reward, kRewardZOrder);
+    }
+    close();
+}

@@ -1,0 +1,34 @@
+// The Facebook share pop-up: a share through the SDK, and 20 coins for the first share of
+// each calendar day, which also collects the day's share task. The reward and its guards
+// ("ShareCoinReady", "SHARE_FACEBOOK_FINISH") are written in one store transaction.
+// Opened by the home screen's Facebook button (tag 9) and the game screen's menu (tag 1).
+//
+// Unlike the login button, the share button is offered whether or not the Facebook
+// plug-in reports a login: the game screen opens this pop-up exactly when it does, and a
+// share pop-up without its share button would leave the player nothing to do.
+#pragma once
+
+#include "Classes/block/frame/BaseLayer.h"
+
+namespace qv::ui {
+class Button;
+}
+
+class FaceBookShareLayer : public BaseLayer {
+public:
+    static constexpr int kReward = 20;
+    static constexpr const char* kLayout = "CSBs/facebookShare.csb";
+
+    static FaceBookShareLayer* create();
+    bool init() override;
+    bool initUi();
+    void onFacebookShare();
+    // The SDK's answer: 1 is a successful share.
+    void OnNotify(int result);
+
+    [[nodiscard]] qv::ui::Button* actionButton() const { return actionButton_; }
+
+private:
+    qv::ui::Button* actionButton_ = nullptr;  // "Button_8"
+    qv::ui::Button* closeButton_ = nullptr;   // "Button_16"
+};

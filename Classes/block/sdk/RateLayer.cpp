@@ -1,0 +1,56 @@
+#include "Classes/block/sdk/RateLayer.h"
+
+#include "Classes/block/frame/PopupConventions.h"
+#include "Classes/block/frame/StoredState.h"
+#include "Classes/block/sdk/SDKUtil.h"
+#include "Classes/block/sdk/SocialFrame.h"
+#include "engine/base/StringFormat.h"
+#include "engine/ui/Button.h"
+
+using qv::ui::Button;
+
+RateLayer* RateLayer::create(std::function<void()> afterClose) {
+    RateLayer* layer = qv::createAndInit<RateLayer>();
+    if (layer && afterClose) layer->setAfterClosing(std::move(afterClose));
+    return layer;
+}
+
+bool RateLayer::init() {
+    return BaseLayer::init() && initUi();
+}
+
+bool RateLayer::initUi() {
+    playEffectIfSoundOn(social::kOpenSound);
+    if (!loadLayout(kLayout, social::kLayoutZOrder)) return false;
+    playOnce(0, 50);
+    setCloseRange(social::kCloseFrom, social::kCloseTo);
+    setClosingFlag(ClosingFlag::GameScreenOnly);
+    auto* panel = find<qv::ui::Widget>("Panel_4");
+    closeButton_ = find<Button>("Button_16");
+    social::holdWhileOpening(this, panel, closeButton_);
+    onButton("Button_16", [this] {
+        if (closeButton_) closeButton_->setEnabled(false);
+        close();
+    });
+    SDKUtil::addNativeEvent(NATIVE_RATE);
+
+    rateButton_ = panel ? qv::ui::seekByName<Button>(panel, "Button_8") : nullptr;
+    if (rateButton_) rateButton_->addTouchEventListener(buttonHandler([] { SDKUtil::gotoRate(); }));
+    const int language = state::Language.get();
+    if (language != 0) {
+        social::replaceTitle(find("changjing01_15"), panel, "five_star");
+        social::setButtonImage(rateButton_, qv::format("picLaguages/%d/ok.png", language));
+    }
+    return true;
+}
+
+void RateLayer::close() {
+    if (isClosing()) return;
+    SDKUtil::hideNative(NATIVE_RATE);
+    BaseLayer::close();
+}
+
+void RateLayer::onExit() {
+    BaseLayer::onExit();
+    SDKUtil::hideNative(NATIVE_RATE);
+}

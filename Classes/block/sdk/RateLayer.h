@@ -1,0 +1,32 @@
+// The rating invitation, opened by the game screen after a won level once the rating timer
+// has run: its button hands the player to the SDK's rating flow and leaves the pop-up
+// open; closing it opens the victory screen (the call-back its opener gives), so the won
+// level is always recorded. Shows native ad placement 6 while open.
+#pragma once
+
+#include <functional>
+
+#include "Classes/block/frame/BaseLayer.h"
+
+namespace qv::ui {
+class Button;
+}
+
+class RateLayer : public BaseLayer {
+public:
+    static constexpr const char* kLayout = "CSBs/wuxing.csb";
+
+    // `afterClose` runs once the closing animation has ended (the game screen opens its
+    // victory screen there); not when the pop-up goes with its screen.
+    static RateLayer* create(std::function<void()> afterClose = {});
+    bool init() override;
+    bool initUi();
+    void close() override;
+    void onExit() override;
+
+    [[nodiscard]] qv::ui::Button* rateButton() const { return rateButton_; }
+
+private:
+    qv::ui::Button* rateButton_ = nullptr;   // "Button_8"
+    qv::ui::Button* closeButton_ = nullptr;  // "Button_16"
+};
