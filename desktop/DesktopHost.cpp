@@ -29,6 +29,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
+#include "engine/render/FrameTimes.h"
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderImageSource.h"
@@ -432,7 +433,14 @@ int DesktopHost::loop() {
     Director* director = Director::getInstance();
     Clock::time_point last = Clock::now();
     Clock::time_point next = last;
+    // QV_TIMING: one line on stderr per view opened, with its worst frame (FrameTimes.h).
+    const char* timingEnv = std::getenv("QV_TIMING");
+    std::unique_ptr<FrameTimes> timing;
+    if (timingEnv && timingEnv[0])
+        timing = std::make_unique<FrameTimes>([](const std::string& l) { std::cerr << l << std::endl; });
+    const bool quitAtHome = timing && std::string(timingEnv) == "home";
     while (!quit_) {
+        if (timing) timing->beginFrame();  // a frame's work includes its input
         if (!pumpEvents() || g_stopSignal || director->isEndRequested()) break;
         if (window_ && !director->isAnimating()) {
             // In the background: nothing runs until the window comes back.
@@ -456,6 +464,10 @@ int DesktopHost::loop() {
         }
         last = now;
         director->mainLoop(float(dt));
+        // QV_TIMING=home ends the run at the first frame the home screen takes touches.
+        if (timing && timing->endFrame(director->getRunningScene()) && quitAtHome &&
+            timing->view().rfind("OutScene", 0) == 0)
+            break;
         // With a fixed frame clock, wait for the loader's decodes between frames, so a load
         // takes the same number of frames on every machine.
         if (options_.fast) TextureCache::getInstance().waitForDecodes(5.0);

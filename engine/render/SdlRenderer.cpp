@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -16,8 +17,23 @@
 namespace qv {
 
 namespace {
-// A copy not drawn for this many frames is dropped (its Texture2D may be gone).
+// A copy not drawn for this many drawn frames is dropped (its Texture2D may be gone). In
+// software a copy is plain memory beside the texture's own pixels, and making it again is
+// one copy of the rows: copies of pictures no longer shown go after a few frames, so a
+// screen left behind does not keep a second set of its pictures.
 constexpr uint64_t kIdleFrames = 600;
+constexpr uint64_t kIdleFramesSoftware = 3;
+
+// Whether a hardware renderer could use a graphics device. Without one (no /dev/dri, no
+// NVIDIA device), the "accelerated" renderer is Mesa's llvmpipe: a software rasteriser
+// that maps about 70 MB (LLVM and the driver) to draw what SDL's software renderer draws
+// for a few. A renderer chosen by the user (SDL_RENDER_DRIVER) is always tried.
+bool graphicsDeviceLikely() {
+    if (const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER); chosen && chosen[0]) return true;
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/dri", ec)) return true;
+    return std::filesystem::exists("/dev/nvidia0", ec) || std::filesystem::exists("/dev/nvidiactl", ec);
+}
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool preferHardware) {
@@ -28,6 +44,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     RenderImageSource::installIfNone();
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->window_ = window;
+    if (preferHardware && !graphicsDeviceLikely()) {
+        logInfo("SdlRenderer: no graphics device (/dev/dri), drawing in software");
+        preferHardware = false;
+    }
     if (preferHardware) {
         r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (!r->renderer_) {
@@ -35,7 +55,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
                     "), drawing in software");
         }
     }
-    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->renderer_) {
+        // The software renderer draws into the window's surface. Left to itself SDL makes
+        // that surface through a GL renderer when it can (loading the GL driver for a
+        // plain copy to the screen); X11's shared-memory picture needs no GL. The
+        // environment's SDL_FRAMEBUFFER_ACCELERATION still decides when set.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+        r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!r->renderer_) {
         logError(std::string("SdlRenderer: cannot make a renderer for the window: ") + SDL_GetError());
         return nullptr;
@@ -103,8 +130,9 @@ void SdlRenderer::drawScene(Node* root) {
 
 void SdlRenderer::endFrame() {
     flush();
+    const uint64_t idle = hardware_ ? kIdleFrames : kIdleFramesSoftware;
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastFrame > kIdleFrames) {
+        if (frame_ - it->second.lastFrame > idle) {
             SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {

@@ -30,6 +30,16 @@ const char* const imageNames[19] = {
     "CSBs/09qiandao/xuanzheliwu.png",
 };
 
+// The big pictures the first screens would otherwise decode on the engine thread when they
+// open (the frame of both full screens, the home screen's reward animation and fonts, the
+// level selection's plate, the board's pieces): requested before the counted ones, so the
+// loader thread (first come, first served) has decoded them by the time the last counted
+// picture arrives. They are not counted in the percentage.
+const char* const warmImageNames[8] = {
+    "CSBs/KuangJia/bg.png",          "CSBs/KuangJia/frame.png",      "jiangli0.png", "fonts/level_page0.png",
+    "CSBs/02shouye/level_plate.png", "CSBs/02shouye/level_well.png", "GameHex.png",  "xiaoyuanshudiban.png",
+};
+
 qv::Scene* LoadingScene::createScene(NextScreen next) {
     qv::Scene* scene = qv::Scene::create();
     if (LoadingScene* layer = create(std::move(next))) scene->addChild(layer);
@@ -52,6 +62,7 @@ bool LoadingScene::init() {
     nextImage_ = 0;
     loadedImages_ = 0;
     initUi();
+    for (const char* name : warmImageNames) qv::TextureCache::getInstance().addImageAsync(name, nullptr);
     schedule([this](float dt) { loadImage(dt); }, "loadImage");
     return true;
 }

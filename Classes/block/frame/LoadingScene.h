@@ -1,5 +1,7 @@
 // The loading screen: preloads the nineteen pictures of the home and check-in screens,
 // one request a frame, shows the percentage, and hands over when the last load is done.
+// Meanwhile the loader also decodes the big pictures of the next screens (warmImageNames),
+// so no screen's first frame waits for them.
 // What it hands over to is given by start-up: the loading screen names no other screen.
 #pragma once
 
@@ -38,3 +40,5 @@ private:
 
 // The preload list, in request order.
 extern const char* const imageNames[19];
+// Pictures of the first screens decoded in the same time, not counted.
+extern const char* const warmImageNames[8];
