@@ -7,24 +7,26 @@
 // `build/tests/e2e/full_game --all` plays every level from a fresh store.
 #include <gtest/gtest.h>
 
+#include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/frame/StoredState.h"
 #include "tests/e2e/Player.h"
 
 namespace {
 
 // The scenes grades 3 to 22 unlock.
-const std::pair<int, int> kOpenAtGrade22[] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 0}, {1, 1},
-                                              {1, 2}, {1, 3}, {1, 4}, {2, 0}, {2, 1}, {2, 2}, {2, 3},
-                                              {3, 0}};
+const std::pair<int, int> kOpenAtGrade22[] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 0}, {1, 1}, {1, 2},
+                                              {1, 3}, {1, 4}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {3, 0}};
 
 TEST(FullGame, FirstLevelsAndTheLastOfAScenePlayedInEveryMode) {
     GameHarness h;
     state::User_Grade.set(22);
     state::Star_Number.set(640);  // 10 short of grade 23
     for (auto [m, s] : kOpenAtGrade22) state::sceneLocked(m, s).set(false);
-    state::Rate_Times.set(570);  // the rating pop-up comes after the first half minute of play
     e2e::Player p(h);
     ASSERT_TRUE(p.boot()) << p.failure();
+    // The rating timer starts at every launch; here it has nearly run.
+    state::Rate_Times.set(570);
+    GlobalSchedule::m_pSchedule->initData();
 
     int stars = 640;
     for (int mode = 0; mode < 4; ++mode) {

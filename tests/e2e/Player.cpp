@@ -107,7 +107,9 @@ void Player::step(int n) {
     }
 }
 
-void Player::wait(double seconds) { step(int(std::lround(seconds / 0.025))); }
+void Player::wait(double seconds) {
+    step(int(std::lround(seconds / 0.025)));
+}
 
 bool Player::waitFor(const std::function<bool()>& done, double seconds) {
     int n = int(std::lround(seconds / 0.025));
@@ -135,13 +137,15 @@ void Player::watchRewards() {
             (g_source == Source::Daily ? ledger_.dailyCoins : ledger_.taskCoins) += amount;
             note(qv::format("reward pop-up: +%d", amount));
             n->retain();
-            watched_.push_back({n, amount, amount, false});
+            watched_.push_back({n, amount, amount, false, false});
             return;
         }
         auto* label = qv::ui::seekByName<qv::ui::TextBMFont>(fly, "BitmapFontLabel_1_0");
         int v = label ? numberOf(label->getString()) : 0;
         n->retain();
-        watched_.push_back({n, v, v, true});
+        const bool onPopup =
+            dynamic_cast<WinLayer*>(n->getParent()) || dynamic_cast<GetGoldLayer*>(n->getParent());
+        watched_.push_back({n, v, v, true, onPopup});
     };
     if (host) {
         for (qv::Node* c : host->getChildren()) {
@@ -162,7 +166,9 @@ void Player::watchRewards() {
         }
         if (w.flying) {
             int coins = w.last - w.first;
-            (g_source == Source::Task ? ledger_.taskCoins : ledger_.gradeCoins) += coins;
+            // A grade step's coins fly on the victory or scene completion pop-up; a task
+            // row's on the screen the row is on.
+            (w.fromPopup ? ledger_.gradeCoins : ledger_.taskCoins) += coins;
             note(qv::format("flying coins landed: +%d", coins));
         }
         w.layer->release();
@@ -170,7 +176,9 @@ void Player::watchRewards() {
     }
 }
 
-void Player::tap(const qv::Node* node) { h_.tap(h_.centreOf(node)); }
+void Player::tap(const qv::Node* node) {
+    h_.tap(h_.centreOf(node));
+}
 
 OutScene* Player::home() const {
     qv::Scene* s = h_.runningScene();
@@ -297,7 +305,8 @@ bool Player::startLevel(LevelLayer* list, int level) {
     if (!button) return fail(qv::format("level selection: level %d is not offered", level));
     qv::ui::ScrollView* view = list->scrollView();
     const qv::Vec2 lo = view->convertToWorldSpace({0, 0});
-    const qv::Vec2 hi = view->convertToWorldSpace({view->getContentSize().width, view->getContentSize().height});
+    const qv::Vec2 hi =
+        view->convertToWorldSpace({view->getContentSize().width, view->getContentSize().height});
     for (int tries = 0; tries < 6; ++tries) {
         const float y = centreOnScreen(button).y;
         const float margin = 70;
@@ -312,7 +321,8 @@ bool Player::startLevel(LevelLayer* list, int level) {
         waitFor([view] { return !view->isAutoScrolling(); }, 3);
     }
     const float y = centreOnScreen(button).y;
-    if (y < lo.y || y > hi.y) return fail(qv::format("level selection: level %d cannot be scrolled to", level));
+    if (y < lo.y || y > hi.y)
+        return fail(qv::format("level selection: level %d cannot be scrolled to", level));
     tap(button);
     if (!waitFor([this] { return h_.gameScene() != nullptr && !home(); }, 3))
         return fail(qv::format("level %d did not start", level));
@@ -324,7 +334,8 @@ const levelkit::Level* Player::kitLevel(Difficulty mode, int scene, int level) {
     auto& levels = kit_[int(mode) * 10 + scene];
     if (levels.empty()) {
         std::string error;
-        auto loaded = levelkit::loadScene(std::string(QV_SOURCE_DIR) + "/assets/xml", int(mode), scene + 1, error);
+        auto loaded =
+            levelkit::loadScene(std::string(QV_SOURCE_DIR) + "/assets/xml", int(mode), scene + 1, error);
         if (!loaded) {
             fail("level kit: " + error);
             return nullptr;
@@ -363,7 +374,8 @@ bool Player::solveLevel() {
         if (!target) return fail(qv::format("no anchor cell for piece %d", piece.colour));
         MoveBox* anchor = BlockGame::MoveBoxArr[piece.colour][0];
         if (!anchor) return fail("a piece is missing from the tray");
-        const qv::Vec2 finger = BoardFixture::fingerFor(board, piece.colour, board->state().cell(*target)->position);
+        const qv::Vec2 finger =
+            BoardFixture::fingerFor(board, piece.colour, board->state().cell(*target)->position);
         h_.drag(centreOnScreen(anchor), finger, 0.25);
         open &= ~want;
     }
@@ -401,7 +413,8 @@ Player::After Player::finishLevel(bool lastOfRun) {
     waitFor(
         [&] {
             for (qv::Node* c : g->getChildren())
-                if (dynamic_cast<WinLayer*>(c) || dynamic_cast<GetGoldLayer*>(c) || dynamic_cast<RateLayer*>(c))
+                if (dynamic_cast<WinLayer*>(c) || dynamic_cast<GetGoldLayer*>(c) ||
+                    dynamic_cast<RateLayer*>(c))
                     popup = c;
             return popup != nullptr;
         },
@@ -431,11 +444,15 @@ Player::After Player::finishLevel(bool lastOfRun) {
             area ? dynamic_cast<qv::ui::TextBMFont*>(area->getChildByName("BitmapFontLabel_1_0_0")) : nullptr;
         const int before = gradeLabel ? numberOf(gradeLabel->getString()) : -1;
         wait(1.0);
-        waitFor([&] { return win->starsToCount() <= 0 && !win->isBlockingTouches() && watched_.empty(); }, 10);
+        waitFor([&] { return win->starsToCount() <= 0 && !win->isBlockingTouches() && watched_.empty(); },
+                10);
         const int after = gradeLabel ? numberOf(gradeLabel->getString()) : -1;
         if (after > before && before >= 0) {
             ledger_.gradeRises += after - before;
             note(qv::format("victory: grade %d -> %d", before, after));
+            // The grade step's coins fly in half a second after the bar fills.
+            wait(1.0);
+            waitFor([&] { return watched_.empty(); }, 4);
         }
         if (after >= 0) shownGrade_ = after;
         if (o_.collectTasks) collectTeaser(win->find("dershikexingxing_0_0"));
@@ -447,7 +464,11 @@ Player::After Player::finishLevel(bool lastOfRun) {
         if (lastOfRun && level < 50) return After::NextLevel;  // the caller leaves from here
         tap(next);
         if (level < 50) {
-            if (!waitFor([&] { return g->board && g->levelNumber == level + 1 && !g->getChildByTag(gametag::kWin); }, 4)) {
+            if (!waitFor(
+                    [&] {
+                        return g->board && g->levelNumber == level + 1 && !g->getChildByTag(gametag::kWin);
+                    },
+                    4)) {
                 fail("victory: the next level did not load");
                 return After::Failed;
             }
@@ -463,7 +484,8 @@ Player::After Player::finishLevel(bool lastOfRun) {
         waitFor([this] { return watched_.empty(); }, 4);
         qv::Node* badge = gold->find("dengjihenxian_1");
         auto* gradeLabel =
-            badge ? dynamic_cast<qv::ui::TextBMFont*>(badge->getChildByName("BitmapFontLabel_1_0_0")) : nullptr;
+            badge ? dynamic_cast<qv::ui::TextBMFont*>(badge->getChildByName("BitmapFontLabel_1_0_0"))
+                  : nullptr;
         const int after = gradeLabel ? numberOf(gradeLabel->getString()) : -1;
         if (after > shownGrade_) {
             ledger_.gradeRises += after - shownGrade_;
@@ -507,7 +529,8 @@ bool Player::playScene(Difficulty mode, int scene, const std::vector<int>& level
             if (!list || !startLevel(list, levels[i])) return false;
             g = h_.gameScene();
         }
-        note(qv::format("%s %d-%d (frame %ld, coins %d)", kModeNames[mode], scene + 1, levels[i], h_.frameCount(), state::Coin.get()));
+        note(qv::format("%s %d-%d (frame %ld, coins %d)", kModeNames[mode], scene + 1, levels[i],
+                        h_.frameCount(), state::Coin.get()));
         if (!solveLevel()) return false;
         ++levelsPlayed_;
         const bool last = i + 1 == levels.size();
@@ -531,8 +554,8 @@ std::optional<std::pair<Difficulty, int>> Player::nextOfferedScene() const {
     for (int m = 0; m < 4; ++m)
         for (int s = 0; s < 5; ++s) {
             const std::string badge = DifficultyLevel::badgePicture(m, s);
-            if (badge.find("suo") != std::string::npos) continue;           // locked
-            if (badge.find("jiangpai03") != std::string::npos) continue;    // finished
+            if (badge.find("suo") != std::string::npos) continue;         // locked
+            if (badge.find("jiangpai03") != std::string::npos) continue;  // finished
             return std::make_pair(Difficulty(m), s);
         }
     return std::nullopt;
@@ -549,8 +572,9 @@ bool Player::playAll(int maxLevels) {
             levels.push_back(l);
         }
         if (levels.empty()) return true;
-        std::fprintf(stderr, "[player] %s scene %d: levels %d-%d (played so far %d, coins %d)\n", kModeNames[mode],
-                     scene + 1, levels.front(), levels.back(), levelsPlayed_, ledger_.total());
+        std::fprintf(stderr, "[player] %s scene %d: levels %d-%d (played so far %d, coins %d)\n",
+                     kModeNames[mode], scene + 1, levels.front(), levels.back(), levelsPlayed_,
+                     ledger_.total());
         if (!playScene(mode, scene, levels)) return false;
         if (maxLevels && levelsPlayed_ >= maxLevels) return true;
     }
@@ -558,7 +582,8 @@ bool Player::playAll(int maxLevels) {
     for (int m = 0; m < 4; ++m)
         for (int s = 0; s < 5; ++s)
             if (std::string(DifficultyLevel::badgePicture(m, s)).find("suo") != std::string::npos)
-                findings_.push_back(qv::format("%s scene %d stays locked without coins", kModeNames[m], s + 1));
+                findings_.push_back(
+                    qv::format("%s scene %d stays locked without coins", kModeNames[m], s + 1));
     return true;
 }
 
@@ -570,13 +595,16 @@ std::vector<std::string> coinProblems(const Player& p) {
     std::vector<std::string> out;
     const Ledger& l = p.ledger();
     if (state::Coin.get() != l.total())
-        out.push_back(qv::format("stored coins %d, but the screens paid %d (grade %d + tasks %d + check-in %d - prices %d)",
-                                 state::Coin.get(), l.total(), l.gradeCoins, l.taskCoins, l.dailyCoins, l.prices));
+        out.push_back(qv::format(
+            "stored coins %d, but the screens paid %d (grade %d + tasks %d + check-in %d - prices %d)",
+            state::Coin.get(), l.total(), l.gradeCoins, l.taskCoins, l.dailyCoins, l.prices));
     if (l.gradeCoins != 10 * l.gradeRises)
-        out.push_back(qv::format("%d grade steps filled on screen but %d grade coins flew", l.gradeRises, l.gradeCoins));
+        out.push_back(qv::format("%d grade steps filled on screen but %d grade coins flew", l.gradeRises,
+                                 l.gradeCoins));
     if (p.analyticsBonus() != l.taskCoins + l.dailyCoins)
-        out.push_back(qv::format("analytics report %d bonus coins, the screens paid %d for tasks and check-ins",
-                                 p.analyticsBonus(), l.taskCoins + l.dailyCoins));
+        out.push_back(
+            qv::format("analytics report %d bonus coins, the screens paid %d for tasks and check-ins",
+                       p.analyticsBonus(), l.taskCoins + l.dailyCoins));
     return out;
 }
 
@@ -592,7 +620,8 @@ std::vector<std::string> wholeGameProblems(const Player& p) {
                 out.push_back(qv::format("%s scene %d is still locked", kModeNames[m], s + 1));
         }
     if (gold != 20) out.push_back(qv::format("%d Gold medals, not 20", gold));
-    if (state::Star_Number.get() != 1750) out.push_back(qv::format("%d stars, not 1750", state::Star_Number.get()));
+    if (state::Star_Number.get() != 1750)
+        out.push_back(qv::format("%d stars, not 1750", state::Star_Number.get()));
     if (state::User_Grade.get() != 45) out.push_back(qv::format("grade %d, not 45", state::User_Grade.get()));
     if (p.ledger().prices != 0) out.push_back("the run paid for something");
     return out;

@@ -125,6 +125,7 @@ private:
         int first;
         int last;
         bool flying;
+        bool fromPopup;
     };
     std::vector<Watched> watched_;
     std::set<const qv::Node*> seen_;

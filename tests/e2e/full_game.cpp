@@ -42,12 +42,13 @@ int main(int argc, char** argv) {
     bool ok = p.boot() && p.playAll(maxLevels);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const e2e::Ledger& l = p.ledger();
-    std::printf("levels played: %d, rating pop-ups: %d, check-ins: %d, task rows collected: %d\n", p.levelsPlayed(),
-                p.ratings(), l.dailies, l.tasks);
-    std::printf("coins paid on screen: %d (grade %d in %d steps, tasks %d, check-ins %d, prices %d); stored %d; "
-                "analytics bonus %d\n",
-                l.total(), l.gradeCoins, l.gradeRises, l.taskCoins, l.dailyCoins, l.prices, state::Coin.get(),
-                p.analyticsBonus());
+    std::printf("levels played: %d, rating pop-ups: %d, check-ins: %d, task rows collected: %d\n",
+                p.levelsPlayed(), p.ratings(), l.dailies, l.tasks);
+    std::printf(
+        "coins paid on screen: %d (grade %d in %d steps, tasks %d, check-ins %d, prices %d); stored %d; "
+        "analytics bonus %d\n",
+        l.total(), l.gradeCoins, l.gradeRises, l.taskCoins, l.dailyCoins, l.prices, state::Coin.get(),
+        p.analyticsBonus());
     std::printf("stars %d, grade %d\n", state::Star_Number.get(), state::User_Grade.get());
     for (const std::string& f : p.findings()) std::printf("finding: %s\n", f.c_str());
     if (!ok) std::printf("run stopped: %s\n", p.failure().c_str());
