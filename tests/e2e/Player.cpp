@@ -14,6 +14,7 @@
 #include "Classes/block/goals/GetGoldLayer.h"
 #include "Classes/block/goals/GetRewardLayers.h"
 #include "Classes/block/goals/Task.h"
+#include "Classes/block/goals/TaskLayer.h"
 #include "Classes/block/navigation/DifficultyLayer.h"
 #include "Classes/block/navigation/DifficultyLevel.h"
 #include "Classes/block/navigation/LevelLayer.h"
@@ -247,6 +248,46 @@ bool Player::collectDaily() {
     return true;
 }
 
+// The task screen's rows that show a reward waiting, collected one by one as long as they
+// are in the part of the list on screen; then the screen is closed with its button.
+bool Player::collectOnTaskScreen(qv::Node* parent, int tag) {
+    auto* screen = dynamic_cast<TaskLayer*>(parent->getChildByTag(tag));
+    if (!screen) return fail("the task screen did not open");
+    wait(1.8);
+    g_source = Source::Task;
+    for (int n = 0; n < 10; ++n) {
+        qv::ui::ScrollView* list = screen->getList();
+        if (!list) break;
+        const qv::Vec2 lo = list->convertToWorldSpace({0, 0});
+        const qv::Vec2 hi =
+            list->convertToWorldSpace({list->getContentSize().width, list->getContentSize().height});
+        Task* row = nullptr;
+        std::function<void(qv::Node*)> seek = [&](qv::Node* node) {
+            for (qv::Node* c : node->getChildren()) {
+                if (row) return;
+                auto* t = dynamic_cast<Task*>(c);
+                if (t && t->look() == Task::Look::Collectable && t->panel() && shown(t->panel())) {
+                    const qv::Vec2 at = h_.centreOf(t->panel());
+                    if (at.y > lo.y + 20 && at.y < hi.y - 20) row = t;
+                }
+                if (!t) seek(c);
+            }
+        };
+        seek(list);
+        if (!row) break;
+        tap(row->panel());
+        wait(4.0);  // the reward pop-up shows its coins for three seconds, then fades
+        ++ledger_.tasks;
+        note("collected a row on the task screen");
+    }
+    g_source = Source::Grade;
+    if (qv::ui::Button* close = screen->getCloseButton()) tap(close);
+    if (!waitFor([&] { return parent->getChildByTag(tag) == nullptr; }, 3))
+        return fail("the task screen did not close");
+    wait(0.3);
+    return true;
+}
+
 // From whatever the home screen shows to the level selection of (mode, scene).
 bool Player::openScene(Difficulty mode, int scene) {
     if (!handleHomePopups()) return false;
@@ -270,9 +311,22 @@ bool Player::openScene(Difficulty mode, int scene) {
         wait(0.7);
         scenes = nullptr;
     }
+    // A red point on the achievements button: a reward is waiting there.
+    if (qv::Node* achievements = o->panel() ? o->panel()->getChildByName("Button_2_0") : nullptr) {
+        qv::Node* dot = achievements->getChildByName("redPoint_19");
+        if (o_.collectTasks && dot && shown(dot)) {
+            tap(achievements);
+            if (!collectOnTaskScreen(o, LAYER_ACHIEVEMENTS)) return false;
+        }
+    }
     if (!scenes) {
         auto* modes = dynamic_cast<DifficultyLayer*>(o->getChildByTag(LAYER_DIFFICULTY));
         if (!modes) return fail("home: neither mode nor scene selection shown");
+        // The daily tasks' red point: a task's coins are waiting.
+        if (o_.collectTasks && modes->redPoint() && shown(modes->redPoint()) && modes->dailyTasksButton()) {
+            tap(modes->dailyTasksButton());
+            if (!collectOnTaskScreen(modes, 10)) return false;
+        }
         qv::Node* entry = modes->find(qv::format("mode%d", int(mode) + 1));
         if (!entry) return fail("mode selection: no entry for " + std::string(kModeNames[mode]));
         tap(entry);

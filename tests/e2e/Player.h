@@ -108,6 +108,7 @@ private:
     enum class After { NextLevel, Home, Failed };
     After finishLevel(bool lastOfRun);
     bool collectTeaser(qv::Node* rowHost);
+    bool collectOnTaskScreen(qv::Node* parent, int tag);
     const levelkit::Level* kitLevel(Difficulty mode, int scene, int level);
 
     GameHarness& h_;
