@@ -4,6 +4,7 @@
 #include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/puzzle/GameScene.h"
+#include "Classes/block/sdk/RateLayer.h"
 #include "tests/game/puzzle/BoardFixture.h"
 
 namespace {
@@ -71,7 +72,9 @@ TEST(PopupDecision, WithTheRatingTimerAt600TheRatingPopupOpensAndTheTimerResets)
     ASSERT_NE(g, nullptr);
     g->board->winAction();
     h.advance(2.05);
-    EXPECT_TRUE(h.logged("rating"));
+    bool rating = false;
+    for (qv::Node* c : g->getChildren()) rating = rating || dynamic_cast<RateLayer*>(c);
+    EXPECT_TRUE(rating);
     EXPECT_FALSE(h.logged("victory"));
     EXPECT_LT(GlobalSchedule::getRateTimes(), 3);
     GlobalSchedule::stop();
