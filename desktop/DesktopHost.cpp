@@ -68,6 +68,23 @@ bool isDirectory(const fs::path& p) {
     return fs::is_directory(p, ec);
 }
 
+// Why a folder cannot be made at `dir`, in words: the first part of the path that is in
+// the way (a file, or a symbolic link to nothing); "" when nothing visible is.
+std::string whatIsInTheWay(const fs::path& dir) {
+    fs::path part;
+    for (const fs::path& piece : fs::absolute(dir).lexically_normal()) {
+        part /= piece;
+        std::error_code ec;
+        const fs::file_status link = fs::symlink_status(part, ec);
+        if (ec || !fs::exists(link)) return "";
+        if (fs::is_symlink(link) && !fs::exists(part, ec))
+            return "'" + part.string() + "' is a symbolic link to '" + fs::read_symlink(part, ec).string() +
+                   "', which does not exist";
+        if (!fs::is_directory(part, ec)) return "'" + part.string() + "' is a file, not a folder";
+    }
+    return "";
+}
+
 // The folder the game's resources are in, or "" (with the reason in `why`).
 std::string findResources(const Options& o, const std::string& programPath, std::string& why) {
     if (!o.resourcesDir.empty()) {
@@ -134,8 +151,9 @@ bool initVideo(std::string& why) {
 }
 
 // Under the leak checker: SDL unloads the display libraries it opened (X11, GL) when its
-// video ends, and what they keep to the end of the process then has no library name, so
-// it cannot be told apart from our own leaks. Pinning every loaded library keeps the names.
+// video ends, and the audio libraries when its audio ends; what they keep to the end of the
+// process then has no library name, so it cannot be told apart from our own leaks. Pinning
+// every loaded library keeps the names (and the libraries' memory mapped for the scan).
 void pinLoadedLibrariesForLeakReport() {
 #if defined(__SANITIZE_ADDRESS__)
     dl_iterate_phdr(
@@ -170,6 +188,16 @@ Size DesktopHost::fitWindow(int screenW, int screenH, int usableW, int usableH) 
         h = std::round(w * 1280.0f / 800.0f);
     }
     return {std::max(w, 16.0f), std::max(h, 16.0f)};
+}
+
+Size DesktopHost::fitRequested(int width, int height, int usableW, int usableH) {
+    if (usableW <= 0 || usableH <= 0) return {float(width), float(height)};
+    const int roomH = std::max(16, usableH - 40);  // the title bar
+    if (width <= usableW && height <= roomH) return {float(width), float(height)};
+    const double k = std::min(double(usableW) / width, double(roomH) / height);
+    const double w = std::max(16.0, std::floor(width * k));
+    const double h = std::min(double(roomH), std::max(16.0, std::round(w * height / width)));
+    return {float(w), float(h)};
 }
 
 Size DesktopHost::windowSize(const Options& options, int screenW, int screenH, int usableW, int usableH) {
@@ -214,7 +242,9 @@ int DesktopHost::run() {
     std::error_code ec;
     fs::create_directories(dataDir_, ec);
     if (ec || !isDirectory(dataDir_)) {
-        say("cannot create the data folder '" + dataDir_ + "': " + (ec ? ec.message() : "not a folder"));
+        std::string why = whatIsInTheWay(dataDir_);
+        if (why.empty()) why = ec ? ec.message() : "not a folder";
+        say("cannot create the data folder '" + dataDir_ + "': " + why);
         return options_.dataDir.empty() ? 1 : 2;
     }
     dataDir_ = fs::absolute(dataDir_).lexically_normal().string();
@@ -280,7 +310,19 @@ int DesktopHost::openDisplay() {
         screenH = mode.h;
     }
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
-    const Size s = windowSize(options_, screenW, screenH, usable.w, usable.h);
+    Size s = windowSize(options_, screenW, screenH, usable.w, usable.h);
+    if (options_.width > 0) {
+        // A window larger than the screen would open partly off it, out of reach.
+        const int roomW = usable.w > 0 ? usable.w : screenW, roomH = usable.h > 0 ? usable.h : screenH;
+        const Size fitted = fitRequested(options_.width, options_.height, roomW, roomH);
+        if (fitted != s) {
+            say("--size " + std::to_string(options_.width) + "x" + std::to_string(options_.height) +
+                " does not fit the screen (" + std::to_string(roomW) + " x " + std::to_string(roomH) +
+                " usable): the window is " + std::to_string(int(fitted.width)) + " x " +
+                std::to_string(int(fitted.height)) + ", the same shape");
+            s = fitted;
+        }
+    }
     width_ = int(s.width);
     height_ = int(s.height);
     window_ = SDL_CreateWindow("Quorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
@@ -346,12 +388,14 @@ int DesktopHost::setUpGame() {
             NullRenderer visit;
             visit.drawScene(scene);
         });
+    } else if (window_) {
+        // A window keeps its frame on screen until the scene would look different: a static
+        // screen costs a visit of the tree a frame, not a draw (updates and actions still
+        // run every frame).
+        director->setDrawHook([this](Scene* scene) { renderer_->drawFrameIfChanged(scene); });
     } else {
-        director->setDrawHook([this](Scene* scene) {
-            renderer_->beginFrame();
-            renderer_->drawScene(scene);
-            renderer_->endFrame();
-        });
+        // --draw-frames: every frame drawn, to measure or check drawing.
+        director->setDrawHook([this](Scene* scene) { renderer_->drawFrame(scene); });
     }
 
     if (options_.demo) {
@@ -439,6 +483,19 @@ bool DesktopHost::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) return false;
+        if (e.type == SDL_WINDOWEVENT && renderer_) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    renderer_->invalidate();  // the window's contents are gone or stale
+                    break;
+                default:
+                    break;
+            }
+        }
         if (input_) input_->handle(e);
     }
     return true;
@@ -450,15 +507,12 @@ bool DesktopHost::takeShot(const std::string& path) {
         say("shot '" + path + "': no scene is on screen yet (wait a frame first)");
         return false;
     }
-    if (renderer_ && renderer_->isOffscreen()) {
-        // Headless: the frame's own renderer, which has the textures already.
-        renderer_->beginFrame();
-        renderer_->drawScene(scene);
-        renderer_->endFrame();
-        std::vector<uint8_t> rgba = renderer_->readPixels();
-        return !rgba.empty() && savePNG(path, width_, height_, rgba);
-    }
-    return renderSceneToPNG(scene, width_, height_, path);
+    if (!renderer_) return renderSceneToPNG(scene, width_, height_, path);
+    // The frame's own renderer draws the scene as the last frame left it and reads it back;
+    // in a window that is the frame the player sees, read before it is presented.
+    std::vector<uint8_t> rgba;
+    renderer_->drawFrame(scene, Color4B(0, 0, 0, 255), &rgba);
+    return !rgba.empty() && savePNG(path, renderer_->getWidth(), renderer_->getHeight(), rgba);
 }
 
 // [SECTION] tear-down
@@ -475,15 +529,14 @@ void DesktopHost::shutdown() {
     TextureCache::getInstance().unbindAllImageAsync();
     TextureCache::getInstance().removeAllTextures();
     TtfFontCache::getInstance().purge();
+    // Pinned before the audio closes too: a sound card's ALSA plug-ins are dropped then.
+    if (sdlVideo_) pinLoadedLibrariesForLeakReport();
     AudioEngine::getInstance().setBackend(nullptr);
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     KeyValueStore::getInstance().close();
-    if (sdlVideo_) {
-        pinLoadedLibrariesForLeakReport();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     sdlVideo_ = false;
     SDL_Quit();
 }

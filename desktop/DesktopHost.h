@@ -17,7 +17,10 @@
 //       waited for between frames; headless: one interval per frame, paced in real time
 //       unless --fast
 //   [x] headless: software renderer off screen at the window size, silent audio, no display
-//   [x] script driver (ScriptPlayer), screenshots of the running scene at the window size
+//   [x] a window frame drawn only when what it shows changes (or the window was exposed)
+//   [x] script driver (ScriptPlayer), screenshots: in a window its own frame read back
+//   [x] a --size larger than the screen fitted to it in its shape, with one line
+//   [x] the game's own failing end (Director::end(status, reason)): the reason, the status
 //   [x] layout preview (--preview), widget demo (--demo)
 //   [x] no display: one line naming --headless, exit status 1
 //   [ ] window resizing and high-DPI drawables (the window keeps its size; pixels = points)
@@ -59,6 +62,9 @@ public:
     // height in the design's 800 : 1280 shape, kept inside usableW × usableH (0 when the
     // usable area is not known) with room for a title bar.
     static Size fitWindow(int screenW, int screenH, int usableW, int usableH);
+    // A --size window kept inside the usable area (usableW × usableH, 0 when not known),
+    // with room for a title bar, scaled down in its own shape when it does not fit.
+    static Size fitRequested(int width, int height, int usableW, int usableH);
     // The window (or, headless, the off-screen picture) size for these options: --size when
     // given, else 450 × 720 headless, else fitWindow for the screen.
     static Size windowSize(const Options& options, int screenW, int screenH, int usableW, int usableH);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace qv::desktop {
 
@@ -33,6 +34,22 @@ std::optional<std::pair<int, int>> parseSize(const std::string& text) {
     std::optional<int> h = parseInt(text.substr(x + 1));
     if (!w || !h) return std::nullopt;
     return std::make_pair(*w, *h);
+}
+
+// Stored counters that cannot be negative: coins, props, stars, the grade, a scene's
+// completed levels ("%d_scene%d"), and the times something was done or is left.
+bool isCountKey(const std::string& key) {
+    static const char* const counts[] = {"Coin",           "PROP_COLOR",     "Star_Number", "User_Grade",
+                                         "hitsVideoTimes", "coinVideoTimes", "Spin_Times",  "Sale_Times",
+                                         "Ad_Times",       "Rate_Times"};
+    for (const char* c : counts)
+        if (key == c) return true;
+    const size_t at = key.find("_scene");
+    if (at == 0 || at == std::string::npos) return false;
+    auto digits = [](std::string_view d) {
+        return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return digits(std::string_view(key).substr(0, at)) && digits(std::string_view(key).substr(at + 6));
 }
 
 bool isLanguageCode(const std::string& s) {
@@ -152,6 +169,9 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
                 s.isBool = true;
                 s.value = text == "true" ? 1 : 0;
             } else if (auto n = parseInt(text)) {
+                if (*n < 0 && isCountKey(s.key))
+                    return Fail::failure("--set " + s.key + "=" + text + ": " + s.key +
+                                         " is a count and cannot be negative");
                 s.value = *n;
             } else {
                 return Fail::failure("--set " + s.key + ": '" + text +
@@ -265,8 +285,8 @@ Tools
                           draw one layout document at a timeline frame into a PNG, then quit
   --help                  this text
 
-Exit status: 0 done, 1 could not run (no display, a screenshot not written), 2 bad options
-or a bad script.
+Exit status: 0 done, 1 could not run (no display, a screenshot not written, the game did
+not start), 2 bad options or a bad script.
 )";
 }
 

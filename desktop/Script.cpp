@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -44,12 +45,51 @@ bool endsWithPng(const std::string& p) {
     return ext == ".png";
 }
 
+// The length of the well-formed UTF-8 sequence at s[i] (no overlong forms, surrogates or
+// code points above U+10FFFF), or 0.
+size_t utf8Length(const std::string& s, size_t i) {
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xbf;  // the range of the second byte
+    if (c < 0x80) return 1;
+    if (c >= 0xc2 && c <= 0xdf) {
+        n = 2;
+    } else if (c >= 0xe0 && c <= 0xef) {
+        n = 3;
+        if (c == 0xe0) lo = 0xa0;
+        if (c == 0xed) hi = 0x9f;
+    } else if (c >= 0xf0 && c <= 0xf4) {
+        n = 4;
+        if (c == 0xf0) lo = 0x90;
+        if (c == 0xf4) hi = 0x8f;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    if (b(i + 1) < lo || b(i + 1) > hi) return 0;
+    for (size_t k = 2; k < n; ++k)
+        if (b(i + k) < 0x80 || b(i + k) > 0xbf) return 0;
+    return n;
+}
+
 // The message as one readable line: control characters of the input it quotes (a stray
-// carriage return, escape sequences) are shown as '?'.
-std::string printable(std::string s) {
-    for (char& c : s)
-        if (c != '\t' && (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)) c = '?';
-    return s;
+// carriage return, escape sequences) and bytes that are not UTF-8 are shown as '?'.
+std::string printable(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = utf8Length(s, i);
+        if (n == 0 || (n == 1 && c != '\t' && (c < 0x20 || c == 0x7f))) {
+            out += '?';
+            ++i;
+        } else {
+            out.append(s, i, n);
+            i += n;
+        }
+    }
+    return out;
 }
 
 const char* const kCommandList = "tap, down, move, up, drag, key back, wait, shot, quit";
@@ -85,8 +125,8 @@ Result<Script> Script::parse(std::string_view text, const std::string& name) {
         // Reads `count` numbers after the command word into `out`.
         auto numbers = [&](size_t count, const char* shape, std::vector<double>& out) -> std::string {
             if (w.size() - 1 != count)
-                return "'" + cmd + "' needs " + shape + " (" + std::to_string(count) + " numbers), got " +
-                       std::to_string(w.size() - 1);
+                return "'" + cmd + "' needs " + shape + " (" + std::to_string(count) +
+                       (count == 1 ? " number" : " numbers") + "), got " + std::to_string(w.size() - 1);
             for (size_t i = 1; i < w.size(); ++i) {
                 std::optional<double> v = parseNumber(w[i]);
                 if (!v) return "'" + w[i] + "' is not a number (write 12, -3 or 0.5)";
@@ -156,11 +196,14 @@ Result<Script> Script::parse(std::string_view text, const std::string& name) {
 }
 
 Result<Script> Script::load(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return Result<Script>::failure(printable(path + ": is a folder, not a script file"));
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<Script>::failure(path + ": cannot read the script file");
+    if (!in) return Result<Script>::failure(printable(path + ": cannot read the script file"));
     std::ostringstream ss;
     ss << in.rdbuf();
-    if (in.bad()) return Result<Script>::failure(path + ": cannot read the script file");
+    if (in.bad()) return Result<Script>::failure(printable(path + ": cannot read the script file"));
     return parse(ss.str(), path);
 }
 
@@ -185,7 +228,7 @@ std::string Script::checkInside(Size visible) const {
             "point (%g, %g) lies outside the visible area (0..%g x 0..%g design units, origin bottom left)",
             double(bad.x), double(bad.y), double(visible.width),
             std::floor(double(visible.height) * 100) / 100);
-        return name_ + ":" + std::to_string(c.line) + ": " + buf;
+        return printable(name_ + ":" + std::to_string(c.line) + ": " + buf);
     }
     return "";
 }

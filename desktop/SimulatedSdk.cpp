@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "desktop/SimulatedVideoOverlay.h"
 #include "engine/base/Log.h"
@@ -48,9 +50,11 @@ bool SimulatedSdk::hasVideo(int) {
     answerLater(1);
     return true;
 }
+// An interstitial is there once the ad counter has reached the spacing the game keeps.
 bool SimulatedSdk::hasInters(int) {
-    answerLater(1);
-    return true;
+    const bool ready = GlobalSchedule::getAdTimes() >= CommonTool::getInstance()->interstitialSpacing;
+    answerLater(ready ? 1 : 0);
+    return ready;
 }
 
 void SimulatedSdk::showVideo(int) {

@@ -1,6 +1,8 @@
 // The desktop's SDK, so that every video and analytics flow can be tried without a phone:
-//  - availability queries (hasVideo, hasInters, hasNative) answer 1; the asynchronous
-//    answer of hasVideo / hasInters comes on the next frame through SDKUtil's answer path;
+//  - availability queries (hasVideo, hasNative) answer 1, hasInters 1 once the ad counter
+//    ("Ad_Times") has reached the game's interstitial spacing and 0 before; the
+//    asynchronous answer of hasVideo / hasInters comes on the next frame through SDKUtil's
+//    answer path;
 //  - showVideo puts a SimulatedVideoOverlay on top of the running scene; after 2 s of
 //    director time it goes away and the video answer 1 follows through SDKUtil's video path;
 //  - analytics (dataPoint, umUserEvent, level start/finish/fail) are appended, one JSON

@@ -16,6 +16,7 @@ public:
     static constexpr const char* kName = "SimulatedVideo";
 
     static SimulatedVideoOverlay* create(float seconds, std::function<void()> done);
+    using qv::LayerColor::init;
     bool init(float seconds, std::function<void()> done);
 
     void onEnter() override;

@@ -3,9 +3,11 @@
 # a bounded time on a copy of its checked-in corpus (the corpus itself is never changed).
 # Fails when a target cannot be built or finds a crash, a leak, a hang or a broken check;
 # the input that did it is kept in BUILD_DIR/fuzz-artifacts/.
+# Without named targets the whole tree is built too (game, tools, tests): this is the
+# project's clang build, with warnings as errors like the GCC builds.
 #
 # Usage: scripts/fuzz.sh [BUILD_DIR] [TARGET...]      (default build-fuzz, every target)
-#   QV_FUZZ_SECONDS   time per target (default 30)
+#   QV_FUZZ_SECONDS   time per target (default 30; 0 builds and runs nothing)
 #   QV_FUZZ_JOBS      targets run at the same time (default: half the cores, at least 1)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +17,7 @@ jobs=${QV_JOBS:-$(nproc)}
 parallel=${QV_FUZZ_JOBS:-$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))}
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DQV_FUZZ=ON -DQV_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DQV_WERROR="${QV_WERROR:-ON}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 # "target folder" per line, written by fuzz/CMakeLists.txt for the targets this tree has.
 mapfile -t manifest < "$dir/fuzz/targets.txt"
@@ -38,7 +40,15 @@ for d in "$root"/fuzz/*/; do
   fi
 done
 
-cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
+if [ $# -eq 0 ]; then
+  cmake --build "$dir" -j "$jobs"
+else
+  cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
+fi
+if [ "$seconds" = "0" ]; then
+  echo "fuzz: built ${#targets[@]} targets; QV_FUZZ_SECONDS=0, none run"
+  exit 0
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build first, then the
-# same suite under AddressSanitizer and UndefinedBehaviorSanitizer. Window tests run under
-# Xvfb. Set QV_SKIP_SANITIZE=1 to skip the sanitizer pass on a developer machine.
+# Installs what is missing, checks the format, builds, and runs every test: the normal
+# build first, then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Warnings are errors in every build. Window tests run under Xvfb. In CI (or with
+# QV_FUZZ=1) the fuzz build follows: the whole tree again with clang, warnings as errors,
+# then each fuzzer for a bounded time (QV_FUZZ_SECONDS, 0 to build only).
+# Set QV_SKIP_SANITIZE=1 to skip the sanitizer pass on a developer machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -9,10 +12,13 @@ jobs=${QV_JOBS:-$(nproc)}
 
 run_suite() {
   local dir=$1; shift
-  "$root/scripts/build.sh" "$dir" "$@"
+  QV_WERROR=ON "$root/scripts/build.sh" "$dir" "$@"
+  "$root/scripts/check-labels.sh" "$dir"
   (cd "$dir" && xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j "$jobs" --timeout 600)
 }
 
+echo "== format =="
+"$root/scripts/check-format.sh"
 echo "== build and test =="
 run_suite "$root/build"
 if [ "${QV_SKIP_SANITIZE:-0}" != "1" ]; then
@@ -23,6 +29,6 @@ if [ "${QV_SKIP_SANITIZE:-0}" != "1" ]; then
   run_suite "$root/build-asan" -DQV_SANITIZE=ON -DQV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 fi
 if [ "${CI:-}" = "true" ] || [ "${QV_FUZZ:-0}" = "1" ]; then
-  echo "== fuzz the parsers (bounded time) =="
+  echo "== clang build and fuzzing of the parsers (bounded time) =="
   "$root/scripts/fuzz.sh" "$root/build-fuzz"
 fi

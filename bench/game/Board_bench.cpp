@@ -64,7 +64,7 @@ void BM_DragCandidateSearch(benchmark::State& st) {
     }
     BlockGame* board = g->board;
     // Pick up the largest piece and hold it over the middle of the board.
-    int colour = board->trayColors[0];
+    int colour = board->state().trayColors()[0];
     MoveBox* cell = BlockGame::MoveBoxArr[colour][0];
     qv::Vec2 start =
         cell->convertToWorldSpace({cell->getContentSize().width / 2, cell->getContentSize().height / 2});

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <string>
 
 #include "engine/base/Log.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/RenderImageSource.h"
 #include "engine/scene/Director.h"
 
@@ -27,9 +30,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     r->window_ = window;
     if (preferHardware) {
         r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        if (r->renderer_) {
-            r->hardware_ = true;
-        } else {
+        if (!r->renderer_) {
             logInfo(std::string("SdlRenderer: no hardware renderer (") + SDL_GetError() +
                     "), drawing in software");
         }
@@ -39,6 +40,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
         logError(std::string("SdlRenderer: cannot make a renderer for the window: ") + SDL_GetError());
         return nullptr;
     }
+    // What SDL made, not what was asked: SDL_RENDER_DRIVER=software (or a machine without
+    // accelerated drivers) gives the software renderer even to a request for hardware, and
+    // the software renderer needs its own drawing path (see drawTexture).
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r->renderer_, &info) == 0)
+        r->hardware_ = (info.flags & SDL_RENDERER_SOFTWARE) == 0 && std::string(info.name) != "software";
     SDL_GetRendererOutputSize(r->renderer_, &r->width_, &r->height_);
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
     return r;
@@ -83,13 +90,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
     vertices_.clear();
     indices_.clear();
     batchTexture_ = nullptr;
-    if (window_) SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-    if (fixedScale_ > 0) {
-        scale_ = fixedScale_;
-    } else {
-        Director* d = Director::getInstance();
-        scale_ = window_ ? d->getContentScale() : float(width_) / d->getDesignResolutionSize().width;
-    }
+    updateScale();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
@@ -111,6 +112,52 @@ void SdlRenderer::endFrame() {
         }
     }
     if (window_) SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::updateScale() {
+    if (window_) SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    if (fixedScale_ > 0) {
+        scale_ = fixedScale_;
+    } else {
+        Director* d = Director::getInstance();
+        scale_ = window_ ? d->getContentScale() : float(width_) / d->getDesignResolutionSize().width;
+    }
+}
+
+uint64_t SdlRenderer::frameKey(Node* root, Color4B clear) {
+    updateScale();
+    FrameSignature s;
+    if (root) root->visit(s, AffineTransform::IDENTITY);
+    s.add(uint64_t(uint32_t(width_)) << 32 | uint32_t(height_));
+    uint32_t scaleBits = 0;
+    std::memcpy(&scaleBits, &scale_, sizeof scaleBits);
+    s.add(scaleBits);
+    s.add(uint64_t(clear.r) | uint64_t(clear.g) << 8 | uint64_t(clear.b) << 16 | uint64_t(clear.a) << 24);
+    return s.value();
+}
+
+void SdlRenderer::drawFrame(Node* root, Color4B clear, std::vector<uint8_t>* readBack) {
+    drawKeyedFrame(frameKey(root, clear), root, clear, readBack);
+}
+
+void SdlRenderer::drawKeyedFrame(uint64_t key, Node* root, Color4B clear, std::vector<uint8_t>* readBack) {
+    shownKey_ = key;
+    shownValid_ = true;
+    beginFrame(clear);
+    drawScene(root);
+    if (readBack) *readBack = readPixels();
+    endFrame();
+    ++framesDrawn_;
+}
+
+bool SdlRenderer::drawFrameIfChanged(Node* root, Color4B clear) {
+    const uint64_t key = frameKey(root, clear);
+    if (shownValid_ && key == shownKey_) {
+        ++framesSkipped_;
+        return false;
+    }
+    drawKeyedFrame(key, root, clear, nullptr);
+    return true;
 }
 
 std::vector<uint8_t> SdlRenderer::readPixels() {

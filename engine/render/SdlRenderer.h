@@ -12,6 +12,9 @@
 //   [x] clipping: nested clips intersect; each clip is the pixel bounding box of its
 //       transformed rectangle (exact for unrotated clips, which is what scroll views use)
 //   [x] hardware renderer for a window when one is available, else SDL's software renderer
+//       (which one SDL made is asked, not assumed: SDL_RENDER_DRIVER=software gives software)
+//   [x] a window's frame drawn and presented only when its FrameSignature changes
+//       (drawFrameIfChanged); a whole frame read back before it is presented (drawFrame)
 //   [x] off-screen target (software, no display needed) and reading its pixels back
 //   [x] design units (y up, origin bottom left) to pixels (y down) by the content scale:
 //       the director's, unless set
@@ -69,6 +72,21 @@ public:
     // What has been drawn, RGBA rows from the top (width × height × 4 bytes).
     [[nodiscard]] std::vector<uint8_t> readPixels();
 
+    // A whole frame of `root`: clear, draw, read the pixels back into `readBack` when given
+    // (before presenting, so a window's shot is the frame it shows), then present. The
+    // renderer remembers what the frame showed.
+    void drawFrame(Node* root, Color4B clear = Color4B(0, 0, 0, 255),
+                   std::vector<uint8_t>* readBack = nullptr);
+    // The same, only when the frame would differ from the one last drawn by drawFrame: its
+    // FrameSignature, the output size, the scale or the clear colour changed, or
+    // invalidate() was called. True when it drew. A static screen then costs a visit of
+    // the tree a frame, not a draw and a present.
+    bool drawFrameIfChanged(Node* root, Color4B clear = Color4B(0, 0, 0, 255));
+    // The next drawFrameIfChanged draws whatever the scene (the window lost its contents).
+    void invalidate() { shownValid_ = false; }
+    [[nodiscard]] uint64_t getFramesDrawn() const { return framesDrawn_; }
+    [[nodiscard]] uint64_t getFramesSkipped() const { return framesSkipped_; }
+
     struct Stats {
         int drawCalls = 0;  // SDL_RenderGeometry calls in the last frame
         int quads = 0;      // quads queued in the last frame
@@ -109,6 +127,9 @@ private:
     void flush();
     void applyClip();
     [[nodiscard]] Vec2 toPixels(const AffineTransform& toWorld, Vec2 p) const;
+    void updateScale();
+    [[nodiscard]] uint64_t frameKey(Node* root, Color4B clear);
+    void drawKeyedFrame(uint64_t key, Node* root, Color4B clear, std::vector<uint8_t>* readBack);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off screen only
@@ -127,6 +148,11 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     Stats stats_;
+
+    // What the last drawFrame showed, for drawFrameIfChanged.
+    uint64_t shownKey_ = 0;
+    bool shownValid_ = false;
+    uint64_t framesDrawn_ = 0, framesSkipped_ = 0;
 };
 
 }  // namespace qv

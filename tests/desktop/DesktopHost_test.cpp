@@ -55,5 +55,24 @@ TEST(DesktopHostWindow, SizeOptionOverridesAndHeadlessHasItsOwnDefault) {
     EXPECT_EQ(DesktopHost::windowSize(headless, 2560, 1440, 2560, 1400), Size(450, 720));
 }
 
+TEST(DesktopHostWindow, AnAskedSizeLargerThanTheScreenIsFittedInItsShape) {
+    struct Case {
+        int w, h, usableW, usableH;
+        Size want;
+    } cases[] = {
+        {450, 720, 1024, 768, {450, 720}},     // fits (title bar included)
+        {800, 1280, 1024, 768, {455, 728}},    // too tall: 728 = 768 - 40
+        {800, 1280, 1920, 1040, {625, 1000}},  // a 1080p screen with a panel
+        {2000, 500, 1024, 768, {1024, 256}},   // too wide
+        {800, 1280, 0, 0, {800, 1280}},        // the screen is not known: as asked
+    };
+    for (const Case& c : cases) {
+        const Size got = DesktopHost::fitRequested(c.w, c.h, c.usableW, c.usableH);
+        EXPECT_EQ(got, c.want) << c.w << "x" << c.h << " in " << c.usableW << "x" << c.usableH;
+        // The shape, and so the visible area in design units, is kept to within a pixel.
+        EXPECT_NEAR(got.height, got.width * float(c.h) / float(c.w), 1.0f);
+    }
+}
+
 }  // namespace
 }  // namespace qv::desktop

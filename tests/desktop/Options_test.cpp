@@ -45,7 +45,7 @@ TEST(DesktopOptions, EveryOptionIsRead) {
                     "Coin=500",
                     "--set",
                     "soundOn=false",
-                    "--set=Star_Number=-3",
+                    "--set=lastHard=-1",
                     "--level",
                     "VeryHard",
                     "5",
@@ -71,8 +71,8 @@ TEST(DesktopOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.settings[0].value, 500);
     EXPECT_TRUE(o.settings[1].isBool);
     EXPECT_EQ(o.settings[1].value, 0);
-    EXPECT_EQ(o.settings[2].key, "Star_Number");
-    EXPECT_EQ(o.settings[2].value, -3);
+    EXPECT_EQ(o.settings[2].key, "lastHard");  // -1: no level started yet
+    EXPECT_EQ(o.settings[2].value, -1);
     ASSERT_TRUE(o.level.has_value());
     EXPECT_EQ(o.level->mode, 3);
     EXPECT_EQ(o.level->scene, 5);
@@ -98,6 +98,14 @@ TEST(DesktopOptions, PreviewTakesALayoutAFrameAndAnOutput) {
     EXPECT_EQ(o.previewOut, "k.png");
 }
 
+TEST(DesktopOptions, OnlyCountsRefuseNegativeValues) {
+    for (const char* kept :
+         {"lastHard=-1", "lastScene=-1", "Coin=0", "x_scene1=-2", "_scene1=-2", "1_scene=-2"}) {
+        Options o = ok({"--set", kept});
+        EXPECT_EQ(o.settings.size(), 1u) << kept;
+    }
+}
+
 TEST(DesktopOptions, HelpWinsOverEverythingElse) {
     EXPECT_TRUE(ok({"--headless", "--help"}).help);
 }
@@ -120,6 +128,10 @@ TEST(DesktopOptions, BadInputIsRefusedInOneClearLine) {
         {{"--set", "=5"}, "KEY=VALUE"},
         {{"--set", "Coin=lots"}, "neither a whole number"},
         {{"--set", "Coin=99999999999"}, "neither a whole number"},
+        {{"--set", "Coin=-5"}, "--set Coin=-5: Coin is a count and cannot be negative"},
+        {{"--set", "Star_Number=-1"}, "Star_Number is a count"},
+        {{"--set", "2_scene4=-1"}, "2_scene4 is a count"},
+        {{"--set", "Sale_Times=-3600"}, "Sale_Times is a count"},
         {{"--level", "Easy", "1"}, "MODE SCENE LEVEL"},
         {{"--level", "Extreme", "1", "1"}, "mode 'Extreme'"},
         {{"--level", "4", "1", "1"}, "mode '4'"},

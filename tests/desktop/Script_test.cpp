@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -101,6 +103,26 @@ TEST(DesktopScript, ARefusalIsOneReadableLine) {
     r = Script::parse("jump\x1b[2J\n", "play.txt");
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().find('\x1b'), std::string::npos) << r.error();
+    // Bytes that are not UTF-8 (a Latin-1 file, a stray binary) are shown as '?' too, each
+    // one; well-formed UTF-8 is kept.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"tap \xfc 2\n", "'?' is not a number"},
+        {"tap \xc3\xbc 2\n", "'\xc3\xbc' is not a number"},
+        {"tap \xe2\x82 2\n", "'?\?' is not a number"},              // cut short
+        {"tap \xc0\xaf 2\n", "'?\?' is not a number"},              // overlong '/'
+        {"tap \xed\xa0\x80 2\n", "'?\?\?' is not a number"},        // a surrogate
+        {"tap \xf4\x90\x80\x80 2\n", "'?\?\?\?' is not a number"},  // above U+10FFFF
+        {"tap \xf0\x9f\x98\x80 2\n", "'\xf0\x9f\x98\x80' is not a number"},
+    };
+    for (const auto& [text, words] : cases) {
+        r = Script::parse(text, "play.txt");
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error().find(words), std::string::npos) << r.error();
+    }
+    // One number is a number.
+    r = Script::parse("wait 1 2\n", "play.txt");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), "play.txt:1: 'wait' needs SECONDS (1 number), got 2  [wait 1 2]");
 }
 
 TEST(DesktopScript, TouchesMustLieInsideTheVisibleArea) {
@@ -115,6 +137,11 @@ TEST(DesktopScript, AFileThatCannotBeReadIsAnError) {
     Result<Script> r = Script::load("/nonexistent/play.txt");
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error().find("/nonexistent/play.txt: cannot read"), std::string::npos);
+    // A folder opens as a file and reads as nothing: it is refused, not played as empty.
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    r = Script::load(folder);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), folder + ": is a folder, not a script file");
 }
 
 // A listener over the whole scene that writes down "frame:phase@x,y" for every touch and

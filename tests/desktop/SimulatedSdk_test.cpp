@@ -4,6 +4,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/GlobalSchedule.h"
+#include "Classes/block/frame/StoredState.h"
 #include "Classes/block/sdk/SDKInterface.h"
 #include "desktop/SimulatedSdk.h"
 #include "desktop/SimulatedVideoOverlay.h"
@@ -84,9 +87,14 @@ TEST_F(SimulatedSdkTest, AvailabilityAnswersOneOnTheNextFrame) {
     EXPECT_TRUE(screen->answers.empty());
     frames(1);
     EXPECT_EQ(screen->answers, std::vector<int>{1});
+    // An interstitial only once the ad counter has reached the spacing.
+    state::Ad_Times.set(CommonTool::getInstance()->interstitialSpacing - 1);
     SDKUtil::hasInters(screen, &ProbeScreen::onAnswer, INTERSTITIAL_VICTORY_QUERY);
     frames(1);
-    EXPECT_EQ(screen->answers, (std::vector<int>{1, 1}));
+    state::Ad_Times.set(CommonTool::getInstance()->interstitialSpacing);
+    SDKUtil::hasInters(screen, &ProbeScreen::onAnswer, INTERSTITIAL_VICTORY_QUERY);
+    frames(1);
+    EXPECT_EQ(screen->answers, (std::vector<int>{1, 0, 1}));
     EXPECT_TRUE(SDKUtil::hasNative(NATIVE_VICTORY));
     // No remote values on the desktop.
     EXPECT_EQ(SDKUtil::getValue(1), -100);

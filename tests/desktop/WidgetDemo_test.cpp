@@ -58,7 +58,7 @@ TEST_F(Demo, ItsControlsAnswerTheFinger) {
     EXPECT_EQ(status(), "Row 2 tapped") << "a drag on a row does not tap it";
 
     Image shot = capture();
-    EXPECT_FALSE(near(at(shot, 400, 640), kBlack));
+    EXPECT_FALSE(near(pixelAt(shot, 400, 640), kBlack));
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ class Options(ProgramTest):
             (["--size", "big"], "--size 'big'"),
             (["--sdk", "real"], "--sdk 'real'"),
             (["--set", "Coin=many"], "--set Coin"),
+            (["--set", "Coin=-5"], "Coin is a count and cannot be negative"),
             (["--date", "2025-02-30"], "--date '2025-02-30'"),
             (["--resources", "/nonexistent/Resources"], "is not a folder"),
         ]
@@ -48,6 +49,26 @@ class Options(ProgramTest):
                 lines = r.stderr.strip().splitlines()
                 self.assertEqual(len(lines), 1, r.stderr)
                 self.assertTrue(lines[0].startswith("quorvane: "), lines[0])
+                self.assertIn(words, lines[0])
+
+    def test_a_folder_is_neither_a_script_nor_a_data_folder_in_the_way(self):
+        # A folder given as the script is refused, not played as an empty script.
+        r = self.run_program("--headless", "--fast", "--script", self.dir)
+        self.assertRan(r, 2)
+        self.assertEqual(quorvane_lines(r.stderr), ["quorvane: %s: is a folder, not a script file" % self.dir])
+        # A data folder that is a link to nothing, or a file, is named as what it is.
+        path = self.write("play.txt", "wait 0.1\n")
+        dangling = os.path.join(self.dir, "gone")
+        os.symlink(os.path.join(self.dir, "nowhere"), dangling)
+        for where, words in ((dangling, "'%s' is a symbolic link to '%s', which does not exist"
+                              % (dangling, os.path.join(self.dir, "nowhere"))),
+                             (os.path.join(path, "data"), "'%s' is a file, not a folder" % path)):
+            with self.subTest(data=where):
+                r = self.run_program("--headless", "--fast", "--script", path, "--data-dir", where, data_dir=False)
+                self.assertRan(r, 2)
+                lines = quorvane_lines(r.stderr)
+                self.assertEqual(len(lines), 1, r.stderr)
+                self.assertIn("cannot create the data folder", lines[0])
                 self.assertIn(words, lines[0])
 
 

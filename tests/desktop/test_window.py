@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """The `quorvane` program in a real window (an X display; the test command runs CTest
-under Xvfb): the window opens with its title and size, a scripted tap and a real mouse
-click land on a button of the widget demo, and Escape reaches the game screen as its back
-key. Without DISPLAY the test starts its own Xvfb through xvfb-run,
+under Xvfb): the window opens with its title and size (fitted to the screen when asked
+larger), a scripted tap and a real mouse click land on a button of the widget demo, Escape
+reaches the game screen as its back key, a shot is the frame the window shows (compared
+with an X grab, with the accelerated and the software renderer), a change reaches the
+window though unchanged frames are not drawn, and a broken first level ends with status 1. Without DISPLAY the test starts its own Xvfb through xvfb-run,
 and is skipped (status 77) when there is none."""
 
+import glob
 import os
 import shutil
 import subprocess
@@ -13,7 +16,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from quorvane_run import QUORVANE, TIMEOUT, ProgramTest  # noqa: E402
+from PIL import Image, ImageChops  # noqa: E402
+from quorvane_run import QUORVANE, TIMEOUT, ProgramTest, quorvane_lines  # noqa: E402
 from test_program import BLUE, ORANGE, SWAP_PIXEL, SWAP_TAP, near  # noqa: E402
 
 WRAP = ()
@@ -25,6 +29,15 @@ if not os.environ.get("DISPLAY"):
         sys.exit(77)
 
 
+GRAB = bool(os.environ.get("DISPLAY") and shutil.which("xdotool") and shutil.which("import"))
+
+
+def differing(a, b, tolerance=2):
+    """How many pixels of two same-sized pictures differ by more than `tolerance` in a channel."""
+    diff = ImageChops.difference(a, b).getdata()
+    return sum(1 for px in diff if max(px) > tolerance)
+
+
 class Window(ProgramTest):
     def test_a_scripted_tap_lands_on_a_button_in_the_window(self):
         r = self.play("wait 0.2\nshot before.png\n" + SWAP_TAP + "\nwait 0.1\nshot after.png\n",
@@ -33,6 +46,103 @@ class Window(ProgramTest):
         self.assertEqual(self.picture("after.png").size, (400, 640))
         self.assertTrue(near(self.picture("before.png").getpixel(SWAP_PIXEL), BLUE))
         self.assertTrue(near(self.picture("after.png").getpixel(SWAP_PIXEL), ORANGE))
+        # Without a sound card or server the audio says so in one line; SDL's ALSA driver,
+        # which would print a page of errors, is not tried.
+        if not glob.glob("/dev/snd/pcmC*p") and not os.environ.get("SDL_AUDIODRIVER"):
+            self.assertNotIn("ALSA", r.stderr)
+            audio = [l for l in r.stderr.splitlines() if "audio:" in l]
+            self.assertEqual(len(audio), 1, r.stderr)
+            self.assertIn("no sound card", audio[0])
+
+    def test_a_broken_first_level_ends_the_window_run_with_status_1(self):
+        resources = self.resources_with({"xml/Easy/level1.xml": "<level broken"})
+        r = self.play("wait 3\n", "--resources", resources, "--level", "Easy", "1", "1", "--size", "450x720",
+                      wrap=WRAP, headless=False)
+        self.assertRan(r, 1)
+        lines = quorvane_lines(r.stderr)
+        self.assertEqual(len(lines), 1, r.stderr)
+        self.assertIn("the game did not start: cannot load the first level: ", lines[0])
+
+    def test_a_window_larger_than_the_screen_is_fitted_to_it(self):
+        r = self.play("wait 0.2\nshot fitted.png\n", "--demo", "--size", "4000x6400", wrap=WRAP, headless=False)
+        self.assertRan(r)
+        lines = quorvane_lines(r.stderr)
+        self.assertEqual(len(lines), 1, r.stderr)
+        self.assertIn("--size 4000x6400 does not fit the screen", lines[0])
+        w, h = self.picture("fitted.png").size
+        self.assertIn("the window is %d x %d, the same shape" % (w, h), lines[0])
+        self.assertLess(w, 4000)
+        self.assertAlmostEqual(h, w * 1.6, delta=1)
+
+    def start(self, script, *args, env=None):
+        """Starts the program in a window (real time) on `script`; (process, window id)."""
+        path = self.write("play.txt", script)
+        p = subprocess.Popen([QUORVANE, *args, "--data-dir", self.data, "--script", path], cwd=self.dir,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                             env=dict(os.environ, **(env or {})))
+        window = ""
+        deadline = time.time() + 30
+        while time.time() < deadline and p.poll() is None and not window:
+            found = subprocess.run(["xdotool", "search", "--name", "^Quorvane$"], capture_output=True, text=True)
+            window = found.stdout.split()[0] if found.stdout.split() else ""
+            time.sleep(0.1)
+        return p, window
+
+    def wait_for(self, p, name, seconds=60):
+        path = os.path.join(self.dir, name)
+        deadline = time.time() + seconds
+        while time.time() < deadline and p.poll() is None and not os.path.exists(path):
+            time.sleep(0.05)
+        self.assertTrue(os.path.exists(path), "no " + name)
+
+    def grab(self, window, name):
+        """What X shows of the window, as a picture."""
+        path = os.path.join(self.dir, name)
+        subprocess.run(["import", "-window", window, path], check=True, timeout=30)
+        return Image.open(path).convert("RGB")
+
+    def finish(self, p):
+        _, err = p.communicate(timeout=TIMEOUT)
+        self.assertEqual(p.returncode, 0, err)
+
+    @unittest.skipUnless(GRAB, "needs DISPLAY, xdotool and ImageMagick's import")
+    def test_a_shot_is_the_frame_the_window_shows(self):
+        # The game screen, with the accelerated renderer (what SDL finds) and with SDL's
+        # software renderer (a machine without accelerated drawing): the shot is the window's
+        # own frame, and the software window draws what a headless shot draws.
+        headless = self.play("wait 2\nshot headless.png\n", "--level", "Easy", "1", "1", "--size", "450x720")
+        self.assertRan(headless)
+        for driver in ("", "software"):
+            with self.subTest(driver=driver or "default"):
+                shot = "shot-%s.png" % (driver or "default")
+                p, window = self.start("wait 2\nshot %s\nwait 4\n" % shot, "--level", "Easy", "1", "1",
+                                       "--size", "450x720", env={"SDL_RENDER_DRIVER": driver} if driver else None)
+                try:
+                    self.assertTrue(window, "the window did not appear")
+                    self.wait_for(p, shot)
+                    time.sleep(0.5)
+                    seen = self.grab(window, "grab.png")
+                finally:
+                    self.finish(p)
+                self.assertEqual(seen.size, (450, 720))
+                self.assertEqual(differing(self.picture(shot), seen), 0)
+                if driver == "software":
+                    self.assertEqual(differing(self.picture(shot), self.picture("headless.png"), 0), 0)
+
+    @unittest.skipUnless(GRAB, "needs DISPLAY, xdotool and ImageMagick's import")
+    def test_a_change_reaches_the_window_without_a_shot(self):
+        # The window draws only frames that differ; a tap's change must still be shown.
+        p, window = self.start("wait 0.5\nshot before.png\n" + SWAP_TAP + "\nwait 4\n",
+                               "--demo", "--size", "400x640")
+        try:
+            self.assertTrue(window, "the window did not appear")
+            self.wait_for(p, "before.png")
+            time.sleep(1)
+            seen = self.grab(window, "grab.png")
+        finally:
+            self.finish(p)
+        self.assertTrue(near(self.picture("before.png").getpixel(SWAP_PIXEL), BLUE))
+        self.assertTrue(near(seen.getpixel(SWAP_PIXEL), ORANGE), seen.getpixel(SWAP_PIXEL))
 
     @unittest.skipUnless(os.environ.get("DISPLAY") and shutil.which("xwininfo"), "needs DISPLAY and xwininfo")
     def test_the_window_is_titled_quorvane_with_the_asked_size(self):
@@ -80,14 +190,15 @@ class Window(ProgramTest):
 
     @unittest.skipUnless(os.environ.get("DISPLAY") and shutil.which("xdotool"), "needs DISPLAY and xdotool")
     def test_escape_in_the_window_is_the_games_back_key(self):
-        # The game screen answers the back key with this line (the level selection is not
-        # built yet). Keys go through X and SDL like a player's; the script only keeps the
-        # program running until it is stopped.
-        said = "the level selection is not part of this build"
+        # On the home screen with nothing open the back key shows the native ad of placement
+        # 5 (the simulated SDK says this line) and the next one hides it again (silently).
+        # Keys go through X and SDL like a player's; the script only keeps the program
+        # running until it is stopped.
+        said = "simulated SDK: native ad 5"
         script = self.write("play.txt", "wait 120\n")
         log_path = os.path.join(self.dir, "stderr.txt")
         with open(log_path, "w") as log:
-            p = subprocess.Popen([QUORVANE, "--level", "Easy", "1", "1", "--size", "450x720", "--data-dir", self.data,
+            p = subprocess.Popen([QUORVANE, "--size", "450x720", "--data-dir", self.data,
                                   "--script", script], cwd=self.dir, stdout=subprocess.DEVNULL, stderr=log)
 
         def backs():
@@ -112,17 +223,21 @@ class Window(ProgramTest):
                 window = found.stdout.split()[0] if found.stdout.split() else ""
                 time.sleep(0.1)
             self.assertTrue(window, "the window did not appear")
-            # The loading screen comes first: press until the game screen answers.
+            # The loading screen comes first: press until the home screen answers.
             deadline = time.time() + 60
             while time.time() < deadline and p.poll() is None and backs() == 0:
                 press("Escape")
                 settle(1, 0.3)
-            self.assertGreater(backs(), 0, "Escape never reached the game screen")
+            self.assertGreater(backs(), 0, "Escape never reached the home screen")
             time.sleep(1)  # presses still on their way land now
             before = backs()
             # Other keys are not the back key; one Escape is one back key, press and release.
             press("a", "Return", "space")
             self.assertEqual(settle(before + 1, 1), before, "a key other than the back key reached the game")
+            # Two presses are two toggles, so exactly one of them shows the ad, whichever
+            # state the presses of the loop left it in (one Escape doubled would show it twice).
+            press("Escape")
+            time.sleep(0.3)
             press("Escape")
             settle(before + 1, 10)
             time.sleep(0.5)

@@ -1,5 +1,6 @@
-"""End-to-end runs of the quorvane program, headless, with committed scripts: Easy 1-1
-played to completion by drags, and the game screen's controls with the simulated SDK."""
+"""End-to-end runs of the quorvane program, headless, with committed scripts: from the home
+screen to Easy 1-1 and the level played to completion by drags, and the game screen's
+controls with the simulated SDK."""
 import json
 import os
 import sqlite3
@@ -9,7 +10,8 @@ import tempfile
 import unittest
 
 QUORVANE = os.environ["QV_QUORVANE"]
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "play-easy-1-1.txt")
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCRIPT = os.path.join(HERE, "play-easy-1-1.txt")
 
 
 def day_number(year, day_of_year):
@@ -26,9 +28,9 @@ class PlayEasyOneOne(unittest.TestCase):
                  "--lang", "en", "--sdk", "none", "--script", SCRIPT],
                 cwd=tmp, capture_output=True, text=True, timeout=120)
             self.assertEqual(run.returncode, 0, run.stderr)
-            # The last piece completes the level: two seconds later the victory screen is asked for.
-            self.assertIn("victory", run.stderr)
-            for shot in ("easy-1-1-start.png", "easy-1-1-flying.png"):
+            # The last piece completes the level: two seconds later the victory screen records it.
+            self.assertNotIn("victory pop-up is not part of this build", run.stderr)
+            for shot in ("home.png", "levels.png", "easy-1-1-start.png", "easy-1-1-flying.png"):
                 with open(os.path.join(tmp, shot), "rb") as f:
                     self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n", shot)
             db = sqlite3.connect(os.path.join(data, "settings.db"))
@@ -40,6 +42,7 @@ class PlayEasyOneOne(unittest.TestCase):
             self.assertEqual(kv.get("Language"), 1)
             self.assertEqual(kv.get("lastHard"), 0)
             self.assertEqual(kv.get("lastScene"), 0)
+            self.assertEqual(kv.get("0_scene0"), 1)
 
 
 class GameScreenControls(unittest.TestCase):
@@ -53,22 +56,96 @@ class GameScreenControls(unittest.TestCase):
                  "--level", "Easy", "1", "3", "--script", script],
                 cwd=tmp, capture_output=True, text=True, timeout=120)
             self.assertEqual(run.returncode, 0, run.stderr)
-            self.assertIn("the level selection is not part of this build", run.stderr)
             db = sqlite3.connect(os.path.join(data, "settings.db"))
             kv = dict(db.execute("SELECT key, value FROM kv"))
             db.close()
             # 25 for the paid hint, 50 for the skip; the videos are free, three a day.
             self.assertEqual(kv.get("Coin"), 425)
             self.assertEqual(kv.get("hitsVideoTimes"), 3)
-            self.assertEqual(kv.get("USE_TIPS_TASK"), 1)
             with open(os.path.join(data, "analytics.jsonl")) as f:
                 events = [json.loads(line) for line in f if line.strip()]
             starts = [e for e in events if e.get("event") == "guanqiandadian"]
-            # One at the start of 1-3; the back key has no level selection to go to yet.
+            # One at the start of 1-3; the back key then leads to the level selection of Easy's
+            # first scene, which a new player's first visit reports.
             self.assertEqual([e["extra"] for e in starts], ["1-1-3"])
+            pages = [e for e in events if e.get("event") == "guanqia_yemian"]
+            self.assertEqual([(e["value"], e["extra"]) for e in pages], [("1", "1")])
+            # (The hint's task progress is not checked in the store: the level was opened
+            # directly, so the home screen the back key leads to is the day's first and
+            # starts the day's tasks afresh.)
+            self.assertTrue(any(e.get("name") == "hint_of_props" and e.get("second") == 25 for e in events))
             hints = [e for e in events if e.get("name") == "look_video_get_hint"]
             self.assertEqual(len(hints), 3)
             self.assertTrue(any(e.get("name") == "pass_through" and e.get("second") == 50 for e in events))
+
+
+def play(tmp, script, *options, sdk="simulated"):
+    """Runs a committed script headless at 800 x 1280; returns (run, store, analytics events)."""
+    data = os.path.join(tmp, "data")
+    run = subprocess.run(
+        [QUORVANE, "--headless", "--fast", "--size", "800x1280", "--data-dir", data, "--date", "2026-03-14",
+         "--lang", "en", "--sdk", sdk, "--script", os.path.join(HERE, script)] + list(options),
+        cwd=tmp, capture_output=True, text=True, timeout=180)
+    db = sqlite3.connect(os.path.join(data, "settings.db"))
+    kv = dict(db.execute("SELECT key, value FROM kv"))
+    db.close()
+    events = []
+    path = os.path.join(data, "analytics.jsonl")
+    if os.path.exists(path):
+        with open(path) as f:
+            events = [json.loads(line) for line in f if line.strip()]
+    return run, kv, events
+
+
+def level_starts(events):
+    return [e["extra"] for e in events if e.get("event") == "guanqiandadian"]
+
+
+class AfterTheLastCell(unittest.TestCase):
+    def test_easy_1_1_won_opens_the_victory_screen_and_its_button_easy_1_2(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            run, kv, events = play(tmp, "play-victory.txt", "--level", "Easy", "1", "1")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            for shot in ("victory.png", "easy-1-2.png"):
+                with open(os.path.join(tmp, shot), "rb") as f:
+                    self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n", shot)
+            # The level, its star and the goals it advanced.
+            self.assertEqual(kv.get("0_scene0"), 1)
+            self.assertEqual(kv.get("Star_Number"), 1)
+            self.assertEqual(kv.get("GET_STARS_TASK"), 1)
+            self.assertEqual(kv.get("GET_STARS_ACHIEVE"), 1)
+            self.assertEqual(kv.get("COMPLETE_LEVEL_TASK"), 1)
+            self.assertEqual(level_starts(events), ["1-1-1", "1-1-2"])
+
+    def test_a_skip_records_the_level_the_same_way(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            run, kv, events = play(tmp, "play-skip-next.txt", "--level", "Easy", "1", "1", "--set", "Coin=50")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertEqual(kv.get("Coin"), 0)
+            self.assertEqual(kv.get("0_scene0"), 1)
+            self.assertEqual(kv.get("Star_Number"), 1)
+            self.assertEqual(kv.get("COMPLETE_LEVEL_TASK"), 1)
+            self.assertEqual(level_starts(events), ["1-1-1", "1-1-2"])
+
+    def test_the_first_win_of_level_50_shows_the_scene_completion_and_its_medal(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            run, kv, _ = play(tmp, "play-level-50.txt", "--level", "Easy", "1", "50", "--set", "Coin=50",
+                              "--set", "0_scene0=49")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertEqual(kv.get("Gold0_0"), 1)
+            self.assertEqual(kv.get("0_scene0"), 50)
+            self.assertEqual(kv.get("Star_Number"), 1)
+            self.assertIn(kv.get("COMPLETE_LEVEL_TASK"), (None, 0))
+
+    def test_a_grade_step_filled_by_a_veryhard_win_pays_exactly_ten_flying_coins(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            run, kv, events = play(tmp, "play-skip-next.txt", "--level", "VeryHard", "1", "1",
+                                   "--set", "Star_Number=108", "--set", "User_Grade=5", "--set", "Coin=50")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertEqual(kv.get("Star_Number"), 111)
+            self.assertEqual(kv.get("User_Grade"), 6)
+            self.assertEqual(kv.get("Coin"), 10)  # 50 spent on the skip, 10 flown in
+            self.assertEqual(level_starts(events), ["4-1-1", "4-1-2"])
 
 
 if __name__ == "__main__":

@@ -48,8 +48,6 @@ private:
 GameHarness::GameHarness() : GameHarness(Options{}) {}
 
 GameHarness::GameHarness(const Options& options) : options_(options) {
-    qv::setLogToStderr(false);
-    qv::setLogSink([this](qv::LogLevel, const std::string& line) { logs_.push_back(line); });
     if (options_.dataDir.empty()) {
         dataDir_ = std::filesystem::temp_directory_path() /
                    ("quorvane-test-" + std::to_string(getpid()) + "-" + std::to_string(g_counter++));
@@ -96,8 +94,6 @@ GameHarness::~GameHarness() {
     qv::KeyValueStore::getInstance().close();
     qv::Device::clearLanguageOverride();
     qv::GLView::setFactory(nullptr);
-    qv::setLogSink(nullptr);
-    qv::setLogToStderr(true);
     if (ownsDataDir_) std::filesystem::remove_all(dataDir_);
 }
 
@@ -195,7 +191,5 @@ qv::Size GameHarness::visibleSize() const {
 }
 
 bool GameHarness::logged(const std::string& part) const {
-    for (auto& l : logs_)
-        if (l.find(part) != std::string::npos) return true;
-    return false;
+    return log_.contains(part);
 }

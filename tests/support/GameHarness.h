@@ -17,6 +17,7 @@
 #include "Classes/block/puzzle/BlockGame.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Types.h"
+#include "tests/support/LogCapture.h"
 
 namespace qv {
 class Node;
@@ -69,14 +70,14 @@ public:
     [[nodiscard]] qv::RecordingAudioBackend& audio() const { return *audio_; }
     [[nodiscard]] const std::filesystem::path& dataDir() const { return dataDir_; }
     // Log lines written since the harness started.
-    [[nodiscard]] const std::vector<std::string>& logLines() const { return logs_; }
+    [[nodiscard]] const std::vector<std::string>& logLines() const { return log_.lines(); }
     [[nodiscard]] bool logged(const std::string& part) const;
 
 private:
+    qv::test::LogCapture log_;  // first in, last out: it hears the whole harness
     Options options_;
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = false;
     qv::RecordingAudioBackend* audio_ = nullptr;
     AppDelegate* app_ = nullptr;
-    std::vector<std::string> logs_;
 };

@@ -1,6 +1,8 @@
 // levelkit render: draws a level (board in its solution colours, tray with its pieces on
 // their grey hexagons) or a whole scene as a contact sheet, to PNG. Software drawing on an
-// SDL surface; text with SDL_ttf when the font is there, no text otherwise.
+// SDL surface; text with SDL_ttf when the font is there, no text otherwise. The drawing is
+// the module liblevelkit_render.so beside the kit, loaded on the first call, so the kit
+// links no SDL library (render/RenderModule.h).
 #pragma once
 
 #include <string>

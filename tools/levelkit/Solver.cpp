@@ -8,7 +8,7 @@ namespace levelkit {
 using rules::BoardMask;
 using rules::GridPos;
 
-Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) : open_(open) {
+Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
     // Search order: by column, then by height on screen (half rows), which follows the grid.
     std::vector<GridPos> order;
     for (int bit = 0; bit < rules::kBoardRows * rules::kBoardColumns; ++bit) {

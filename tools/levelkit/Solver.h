@@ -43,7 +43,6 @@ private:
     };
     struct Search;
 
-    rules::BoardMask open_;
     bool balanced_ = true;
     std::vector<std::vector<rules::BoardMask>> placements_;
     // Cells renumbered column by column (top to bottom), so the first open cell scans a

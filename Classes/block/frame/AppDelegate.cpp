@@ -5,6 +5,8 @@
 #include "Classes/block/frame/LoadingScene.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/navigation/LevelLayer.h"
+#include "Classes/block/navigation/OutScene.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -62,8 +64,7 @@ void AppDelegate::initGLContextAttrs() {
 
 qv::Scene* AppDelegate::makeFirstScreen() const {
     if (firstScreen_) return firstScreen_();
-    // Until the home screen exists, the first level of Easy.
-    return GameScene::createSceneWithHard(Easy, 0, 1, "");
+    return OutScene::createScene();
 }
 
 void AppDelegate::configureEngine() {
@@ -74,6 +75,8 @@ void AppDelegate::configureEngine() {
     director->setDisplayStats(false);
     director->setAnimationInterval(0.025);
     director->setDesignResolutionSize(800, 1280, qv::ResolutionPolicy::FixedWidth);
+    // The level selection opens the game screen, which leads back to it: start-up joins them.
+    LevelLayer::setLevelScreenMaker(&GameScene::createSceneWithHard);
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

@@ -19,7 +19,8 @@ public:
 
     void initGLContextAttrs();
     // The engine settings of the launch (view, search paths, frame interval, design
-    // resolution); tests that open a screen directly use it too.
+    // resolution) and the screens start-up joins (the level selection opens the game
+    // screen); tests that open a screen directly use it too.
     static void configureEngine();
     bool applicationDidFinishLaunching();
     void applicationDidEnterBackground();

@@ -15,6 +15,7 @@ class Node;
 }
 class GameScene;
 class GoalEvents;
+class TaskLayer;
 
 class CommonTool : public qv::Ref {
 public:
@@ -57,10 +58,11 @@ public:
     // are English too). Empty when the table or the key is missing.
     std::string getStringByKey(const char* key) const;
 
-    int homeLayerFlag = 0;               // 0 until the player first comes back from a level
-    qv::Node* homeLayerHost = nullptr;   // weak: the home screen's node for layers
-    GameScene* currGameScene = nullptr;  // weak: the running game screen
-    int interstitialSpacing = 180;       // seconds of "Ad_Times" before an interstitial
+    int homeLayerFlag = 0;                // 0 until the player first comes back from a level
+    qv::Node* homeLayerHost = nullptr;    // weak: the home screen's node for layers
+    GameScene* currGameScene = nullptr;   // weak: the running game screen
+    TaskLayer* openTaskScreen = nullptr;  // weak: set by the task screen, cleared when it leaves the stage
+    int interstitialSpacing = 180;        // seconds of "Ad_Times" before an interstitial
 
 private:
     CommonTool() = default;

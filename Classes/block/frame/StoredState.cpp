@@ -100,4 +100,6 @@ BoolKey guanqiaPageGuard(int mode) {
     return {qv::format("guanqia_yemian_%d", mode), true};
 }
 
+const IntKey watchTimes{"watchTimes", 0};
+
 }  // namespace state

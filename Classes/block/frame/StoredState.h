@@ -95,4 +95,7 @@ BoolKey changjingTouchGuard(int mode);  // "changjing_yemian_touch_%d"
 BoolKey guanqiaTouchGuard(int scene);   // "guanqia_yemian_touch_%d"
 BoolKey guanqiaPageGuard(int mode);     // "guanqia_yemian_%d"
 
+// ---- Goal screens ----
+extern const IntKey watchTimes;  // videos watched from the task screen, all time
+
 }  // namespace state

@@ -23,6 +23,17 @@ FlyCoinLayer* FlyCoinLayer::createWithCoin(int coins, Vec2 start) {
     return nullptr;
 }
 
+FlyCoinLayer* FlyCoinLayer::createPrepaid(int coins, Vec2 start) {
+    auto* layer = new FlyCoinLayer();
+    layer->prepaid_ = true;
+    if (layer->init(coins, start)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
 // Like the pop-ups' fit, except that on screens relatively wider than 800 : 1280 the x is
 // truncated to whole units and the bar's own y correction carries the height.
 void FlyCoinLayer::fitRoot() {
@@ -50,7 +61,7 @@ bool FlyCoinLayer::init(int coins, Vec2 start) {
         coinIcon_ = coinBar_->getChildByName("xingxingchengju_2");
         coinLabel_ = dynamic_cast<ui::TextBMFont*>(coinBar_->getChildByName("BitmapFontLabel_1_0"));
     }
-    if (coinLabel_) coinLabel_->setString(qv::format("%d", state::Coin.get()));
+    if (coinLabel_) coinLabel_->setString(qv::format("%d", state::Coin.get() - (prepaid_ ? coins_ : 0)));
 
     playEffectIfSoundOn("sounds/audio_coin_out.ogg");
     for (int k = 0; k < coins_; ++k) launch(k);
@@ -68,9 +79,14 @@ void FlyCoinLayer::launch(int k) {
     coin->setPosition(start_);
     coin->setScale(0.75f);
     addChild(coin);
+    // The icon, in this layer's coordinates: the bar's place plus the icon's plus the root's
+    // lift, (0, (H - 1280) / 2), on every screen whose layout is not scaled; taken through
+    // the transforms so that the coins land on the icon on wider screens too.
     Vec2 end = Vec2(0, (v.height - 1280) / 2);
-    if (coinBar_) end += coinBar_->getPosition();
-    if (coinIcon_) end += coinIcon_->getPosition();
+    if (coinIcon_)
+        end = convertToNodeSpace(coinIcon_->convertToWorldSpace(coinIcon_->getAnchorPointInPoints()));
+    else if (coinBar_)
+        end += coinBar_->getPosition();
     Random& rnd = Random::getInstance();
     BezierConfig curve;
     curve.controlPoint1 = start_ + Vec2(rnd.randomFloat(-300, 300), 30);
@@ -86,7 +102,7 @@ void FlyCoinLayer::land(Node* coin) {
     if (owed_ <= 0) return;
     --owed_;
     playEffectIfSoundOn("sounds/audio_coin_in.ogg");
-    const int total = state::Coin.add(1);
+    const int total = prepaid_ ? state::Coin.get() - owed_ : state::Coin.add(1);
     if (coinIcon_) {
         coinIcon_->stopAllActions();
         coinIcon_->setScale(1.1f);
@@ -109,7 +125,7 @@ void FlyCoinLayer::leaveWhenDone() {
 void FlyCoinLayer::onExit() {
     // Gone before every coin landed: what is still in flight is the player's all the same.
     if (owed_ > 0) {
-        state::Coin.add(owed_);
+        if (!prepaid_) state::Coin.add(owed_);
         owed_ = 0;
     }
     LayoutLayer::onExit();

@@ -21,6 +21,10 @@ class TextBMFont;
 class FlyCoinLayer : public LayoutLayer {
 public:
     static FlyCoinLayer* createWithCoin(int coins, qv::Vec2 start);
+    // The same flight for coins the caller has already credited (a reward written with its
+    // guard in one store transaction): the counter still climbs coin by coin, nothing more
+    // is paid.
+    static FlyCoinLayer* createPrepaid(int coins, qv::Vec2 start);
 
     using LayoutLayer::init;
     virtual bool init(int coins, qv::Vec2 start);
@@ -47,4 +51,5 @@ private:
     int owed_ = 0;  // coins launched but not landed
     bool minLifeOver_ = false;
     bool leaving_ = false;
+    bool prepaid_ = false;
 };

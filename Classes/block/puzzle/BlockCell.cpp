@@ -17,10 +17,8 @@ BlockCell* BlockCell::create(int color, int column, int row) {
 }
 
 bool BlockCell::init() {
-    if (color == rules::kFixedColour) {
+    if (isFixed()) {
         if (!initWithSpriteFrameName("HexColor13.png")) return false;
-        filled = true;
-        fixed = true;
     } else if (!initWithSpriteFrameName("Hexagonal.png")) {
         return false;
     }
@@ -40,6 +38,10 @@ bool BlockCell::init() {
     colorSprite->setVisible(false);
     colorSprite->setOpacity(150);
     return true;
+}
+
+bool BlockCell::isFixed() const {
+    return color == rules::kFixedColour;
 }
 
 void BlockCell::showAlphaWithName(const std::string& frameName) {

@@ -1,6 +1,7 @@
-// One hexagonal cell of the board. Its own picture is the empty cell (or the fixed cell
-// for colour 13); the overlay child shows what covers it (a preview, a piece's colour, the
-// reset look) and the colour child shows its solution colour when a hint reveals it.
+// One hexagonal cell of the board, drawn. Its own picture is the empty cell (or the fixed
+// cell for colour 13); the overlay child shows what covers it (a preview, a piece's colour,
+// the reset look) and the colour child shows its solution colour when a hint reveals it.
+// What covers the cell is the board's state (rules::BoardCell), not the sprite's.
 // The board layer owns the cell; the cell owns its two children.
 #pragma once
 
@@ -17,14 +18,12 @@ public:
     void showAlphaWithName(const std::string& frameName);
     void hideAlphaSprite();
 
-    int color = 0;      // solution colour, 1..13
-    int fillColor = 0;  // colour of the piece covering the cell, 0 when none
+    // A fixed cell (colour 13) is filled from the start and never covered.
+    [[nodiscard]] bool isFixed() const;
+
+    int color = 0;  // solution colour, 1..13
     int column = 0;
     int row = 0;
-    bool selected = false;                // part of the drop target shown for the dragged piece
     qv::Sprite* overlaySprite = nullptr;  // child
     qv::Sprite* colorSprite = nullptr;    // child
-    bool filled = false;
-    bool fixed = false;
-    bool hinted = false;
 };

@@ -1,6 +1,5 @@
 #include "Classes/block/puzzle/BlockGame.h"
 
-#include <cmath>
 #include <string>
 
 #include "Classes/block/frame/StoredState.h"
@@ -28,17 +27,20 @@ constexpr Vec2 kDragLift{0, 150};
 constexpr float kDragScale = 2.0f;
 constexpr int kDragZ = 100;
 constexpr int kRestZ = 10;
-constexpr Vec2 kAnchorCorrection{45, 40};
-constexpr float kSnapDistance = 80;
 constexpr float kReturnTime = 0.2f;
 constexpr int kShadowTagBase = 18000;
 constexpr int kPieceTagBase = 500;
 
+// Every cell node of the current board, in reading order.
 template <class F>
 void forEachCell(F&& f) {
     for (int r = 0; r < 7; ++r)
         for (int c = 0; c < 9; ++c)
             if (BlockCell* cell = BlockGame::BlockBgArr[r][c]) f(cell);
+}
+
+rules::GridPos posOf(const BlockCell* c) {
+    return {c->row, c->column};
 }
 }  // namespace
 
@@ -57,19 +59,19 @@ BlockGame* BlockGame::creatWithLevel(int level, const rules::LevelElement& board
 
 bool BlockGame::initWithSurfaceChild(int level, const rules::LevelElement& board,
                                      const rules::LevelElement& tray) {
+    // The board lays itself out in the game screen's play area and stands where that area
+    // is shown: at the screen's origin at scale 1 on tall screens.
+    const rules::PlayArea play = rules::playArea(Director::getInstance()->getVisibleSize());
+    area_ = play.size;
+    setScale(play.scale);
+    setPosition(play.origin);
     currentBox = nullptr;
-    canPlace = false;
     for (auto& row : MoveBoxArr)
         for (auto& e : row) e = nullptr;
     for (auto& row : BlockBgArr)
         for (auto& e : row) e = nullptr;
     for (auto& row : shadowTable)
         for (auto& e : row) e = nullptr;
-    for (int i = 0; i < 13; ++i) {
-        trayColors[i] = 0;
-        mapColors[i] = 0;
-        colorHinted[i] = false;
-    }
     m_level = level;
     boardElement_ = &board;
     trayElement_ = &tray;
@@ -80,26 +82,26 @@ bool BlockGame::initWithSurfaceChild(int level, const rules::LevelElement& board
 }
 
 void BlockGame::initMap(int) {
-    Size v = Director::getInstance()->getVisibleSize();
-    if (boardElement_->colorText) colorCount = boardElement_->color();
-    auto list = rules::colourList(*boardElement_, colorCount);
-    for (size_t i = 0; i < list.size() && i < 13; ++i) mapColors[i] = list[i];
+    // The cell pictures' size decides the grid's spacing; the atlas normally gives the
+    // size the level kit lays levels out for.
+    Size frame = rules::kCellFrame;
+    if (Sprite* probe = Sprite::createWithSpriteFrameName("Hexagonal.png")) frame = probe->getContentSize();
+    board_ = rules::Board::fromLevel(*boardElement_, *trayElement_, frame, area_);
 
-    for (const rules::LevelCell& lc : rules::elementCells(*boardElement_, rules::ElementKind::Board)) {
-        BlockCell* cell = BlockCell::create(lc.colour, lc.pos.column, lc.pos.row);
+    for (const rules::BoardCell& bc : board_.cells()) {
+        BlockCell* cell = BlockCell::create(bc.color, bc.pos.column, bc.pos.row);
         if (!cell) continue;  // the atlas is missing a frame: the log says which
-        Vec2 p = rules::boardCellPosition(lc.pos, cell->getContentSize(), v);
-        cell->setPosition(p);
+        cell->setPosition(bc.position);
         Sprite* shadow = Sprite::createWithSpriteFrameName("Hexagonal_Bottom.png");
         if (shadow) {
-            shadow->setPosition(p);
+            shadow->setPosition(bc.position);
             shadow->setScale(1.0f);
             addChild(shadow, 1);
             shadowList.push_back(shadow);
-            shadowTable[lc.pos.row][lc.pos.column] = shadow;
+            shadowTable[bc.pos.row][bc.pos.column] = shadow;
         }
         addChild(cell, 2);
-        BlockBgArr[lc.pos.row][lc.pos.column] = cell;
+        BlockBgArr[bc.pos.row][bc.pos.column] = cell;
     }
 
     listener_ = EventListenerTouchOneByOne::create();
@@ -107,119 +109,86 @@ void BlockGame::initMap(int) {
     listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchesBegan(t, e); };
     listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchesMoved(t, e); };
     listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchesEnded(t, e); };
+    listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchesCancelled(t, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
 
     autoVec();
     initTouchBar();
 }
 
+// The board's positions are centred when it is built; this moves the nodes to the
+// centred positions again (nothing moves after the first time).
 Vec2 BlockGame::autoVec() {
-    Size v = Director::getInstance()->getVisibleSize();
-    auto centreOf = [](const std::vector<Vec2>& ps) {
-        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-        for (Vec2 p : ps) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
-        return Vec2((maxX + minX) / 2, (maxY + minY) / 2);
-    };
-    std::vector<Vec2> cells, shadows;
-    forEachCell([&](BlockCell* c) { cells.push_back(c->getPosition()); });
-    for (auto& row : shadowTable)
-        for (Sprite* s : row)
-            if (s) shadows.push_back(s->getPosition());
-    if (cells.empty()) return {};
-    // The target is the middle of the band between V.height / 2 - 100 and the top.
-    auto shiftFor = [&](Vec2 centre) {
-        return Vec2(centre.x - v.width / 2,
-                    centre.y - (v.height - (v.height / 2 - 100)) / 2 - (v.height / 2 - 100));
-    };
-    Vec2 d = shiftFor(centreOf(cells));
-    Vec2 shadowCentre = shadows.empty() ? Vec2() : centreOf(shadows);
-    Vec2 ds = shiftFor(shadowCentre);
-    forEachCell([&](BlockCell* c) { c->setPosition(c->getPosition() - d); });
-    for (auto& row : shadowTable)
-        for (Sprite* s : row)
-            if (s) s->setPosition(s->getPosition() - ds);
-    return shadowCentre;
+    const Vec2 before = board_.centre();
+    for (const rules::BoardCell& bc : board_.cells()) {
+        if (BlockCell* c = cellAt(bc.pos)) c->setPosition(bc.position);
+        if (Sprite* s = shadowTable[bc.pos.row][bc.pos.column]) s->setPosition(bc.position);
+    }
+    return before;
 }
 
 void BlockGame::initTouchBar() {
-    Size v = Director::getInstance()->getVisibleSize();
     touchBar = Node::create();
-    touchBar->setPosition(rules::touchBarOrigin(v));
+    touchBar->setPosition(rules::touchBarOrigin(area_));
     touchBar->setContentSize({800, 200});
-    touchBar->setScale(rules::touchBarScaleX(v), 1.0f);
+    touchBar->setScale(rules::touchBarScaleX(area_), 1.0f);
     addChild(touchBar, 10);
 
     trayBackground = Sprite::create("xiaoyuanshudiban.png");
     if (trayBackground) {
-        trayBackground->setScale(408.0f / trayBackground->getContentSize().height);
-        trayBackground->setPosition(touchBar->getPosition() + Vec2(v.width / 2, 0));
+        const qv::Rect r = rules::trayBackgroundRect(trayBackground->getContentSize(), area_);
+        trayBackground->setScale(r.size.height / trayBackground->getContentSize().height);
+        trayBackground->setPosition(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
         addChild(trayBackground, 1);
     }
 
-    if (trayElement_->colorText) colorCount = trayElement_->color();
-    auto list = rules::colourList(*trayElement_, colorCount);
-    for (size_t i = 0; i < list.size() && i < 13; ++i) trayColors[i] = list[i];
-
     // The grey hexagons: the empty places of the pieces.
-    Size frame = rules::kCellFrame;
-    if (Sprite* probe = Sprite::createWithSpriteFrameName("Hexagonal.png")) frame = probe->getContentSize();
-    auto trayCells = rules::elementCells(*trayElement_, rules::ElementKind::Tray);
-    for (const rules::LevelCell& lc : trayCells) {
+    for (Vec2 place : board_.trayPlaces()) {
         if (Sprite* hex = Sprite::createWithSpriteFrameName("Hexagonal.png")) {
-            hex->setPosition(rules::trayCellPosition(lc.pos, frame, v));
-            hex->setScale(0.5f);
+            hex->setPosition(place);
+            hex->setScale(rules::kTrayScale);
             touchBar->addChild(hex, 2);
         }
     }
 
-    for (int j = 1; j <= colorCount && j <= 13; ++j) {
-        int k = trayColors[j - 1];
-        if (k < 1 || k > 12) continue;  // the loader refuses such levels; belt and braces
+    for (const rules::Piece& piece : board_.pieces()) {
         BlockBox* box = BlockBox::create();
-        box->color = k;
-        int count = 0;
-        float maxX = -10000, maxY = -10000, minX = 10000, minY = 10000;
-        for (const rules::LevelCell& lc : trayCells) {
-            if (lc.colour != k || count >= 50) continue;
-            Vec2 p = rules::trayCellPosition(lc.pos, frame, v);
-            maxX = std::max(maxX, p.x);
-            maxY = std::max(maxY, p.y);
-            minX = std::min(minX, p.x);
-            minY = std::min(minY, p.y);
-            MoveBox* cell = MoveBox::create(k, lc.pos.column, lc.pos.row);
+        box->color = piece.color;
+        box->setContentSize(piece.area.size);
+        box->setPosition(piece.area.centre);
+        box->home = piece.area.centre;
+        for (size_t n = 0; n < piece.cells.size(); ++n) {
+            MoveBox* cell = MoveBox::create(piece.color, piece.cells[n].column, piece.cells[n].row);
             if (!cell) continue;
-            MoveBoxArr[k][count] = cell;
-            cell->setPosition(p);
-            ++count;
-        }
-        box->setContentSize({maxX - minX + 45, maxY - minY + 40});
-        Vec2 centre((maxX + minX) / 2, (maxY + minY) / 2);
-        box->setPosition(centre);
-        box->home = centre;
-        for (int n = 0; n < 50; ++n) {
-            MoveBox* cell = MoveBoxArr[k][n];
-            if (!cell || cell->color != k) continue;
-            cell->setPosition(cell->getPosition() - centre);
-            cell->setScale(0.5f);
+            MoveBoxArr[piece.color][n] = cell;
+            cell->setPosition(piece.cellSpots[n]);
+            cell->setScale(rules::kTrayScale);
             box->addChild(cell, 100);
         }
-        touchBar->addChild(box, kRestZ, k + kPieceTagBase);
+        touchBar->addChild(box, kRestZ, piece.color + kPieceTagBase);
     }
+}
+
+BlockCell* BlockGame::cellAt(rules::GridPos p) const {
+    return rules::onBoard(p) ? BlockBgArr[p.row][p.column] : nullptr;
+}
+
+BlockBox* BlockGame::pieceNode(int color) const {
+    return touchBar ? dynamic_cast<BlockBox*>(touchBar->getChildByTag(color + kPieceTagBase)) : nullptr;
 }
 
 // ------------------------------------------------------------------ dragging
 
 float BlockGame::getdistanceWithPosition(Vec2 a, Vec2 b) {
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+    return rules::distance(a, b);
 }
 
 void BlockGame::playEffect(const char* name) const {
     if (state::soundOn.get()) AudioEngine::getInstance().playEffect(name, false, 1.0f, 0.0f, 1.0f);
+}
+
+Vec2 BlockGame::toTouchBar(Touch* touch) const {
+    return touchBar->convertToNodeSpace(touch->getLocation());
 }
 
 void BlockGame::addDragShadows(BlockBox* box) {
@@ -234,141 +203,102 @@ void BlockGame::addDragShadows(BlockBox* box) {
     }
 }
 
+void BlockGame::removeDragShadows(BlockBox* box) {
+    for (int n = 0; n < 50; ++n) box->removeChildByTag(kShadowTagBase + n);
+}
+
+void BlockGame::liftPiece(BlockBox* box, Vec2 t, int touchId) {
+    currentBox = box;
+    dragTouch_ = touchId;
+    box->setVisible(true);
+    box->setScale(kDragScale);
+    box->setLocalZOrder(kDragZ);
+    box->setPosition(t + kDragLift);
+    addDragShadows(box);
+}
+
+void BlockGame::abandonDrag() {
+    for (const rules::GridPos& p : board_.preview()) {
+        BlockCell* b = cellAt(p);
+        if (b && !board_.cell(p)->filled) b->hideAlphaSprite();
+    }
+    board_.clearPreview();
+    if (BlockBox* box = currentBox) {
+        removeDragShadows(box);
+        box->setScale(1.0f);
+        box->setPosition(box->home);
+        box->setLocalZOrder(kRestZ);
+    }
+    currentBox = nullptr;
+    dragTouch_ = -1;
+}
+
 bool BlockGame::onTouchesBegan(Touch* touch, Event*) {
     playEffect("audio_shape_Choice.ogg");
     if (!touchEnabled || returning) return false;
-    if (currentBox) {
-        currentBox->setScale(1.0f);
-        currentBox = nullptr;
-    }
-    Vec2 t = touchBar->convertToNodeSpace(touch->getLocation());
+    // A drag still under way (a second finger) ends here: nothing of it survives.
+    abandonDrag();
+    const Vec2 t = toTouchBar(touch);
 
     // A placed piece is lifted by touching any of its cells.
-    for (int r = 0; r < 7; ++r) {
-        for (int c = 0; c < 9; ++c) {
-            BlockCell* cell = BlockBgArr[r][c];
-            if (!cell || !cell->filled || cell->fixed) continue;
-            Vec2 local = cell->convertToNodeSpace(touch->getLocation());
-            Size s = cell->getContentSize();
-            if (!(local.x > 0 && local.x < s.width && local.y > 0 && local.y < s.height)) continue;
-            int fill = cell->fillColor;
-            forEachCell([&](BlockCell* b) {
-                if (b->fillColor == fill) {
-                    b->filled = false;
-                    b->hideAlphaSprite();
-                }
-            });
-            currentBox = dynamic_cast<BlockBox*>(touchBar->getChildByTag(fill + kPieceTagBase));
-            if (currentBox) {
-                currentBox->setVisible(true);
-                currentBox->setScale(kDragScale);
-                currentBox->setLocalZOrder(kDragZ);
-                currentBox->setPosition(t + kDragLift);
-                addDragShadows(currentBox);
-            }
-            return true;
-        }
+    if (const rules::BoardCell* picked = board_.placedCellAt(convertToNodeSpace(touch->getLocation()))) {
+        const int fill = picked->fillColor;
+        board_.lift(fill);
+        forEachCell([&](BlockCell* b) {
+            if (board_.cell(posOf(b))->fillColor == fill) b->hideAlphaSprite();
+        });
+        if (BlockBox* box = pieceNode(fill)) liftPiece(box, t, touch->getId());
+        return true;
     }
 
     // A piece in the tray.
-    for (int j = 0; j < colorCount && j < 13; ++j) {
-        auto* box = dynamic_cast<BlockBox*>(touchBar->getChildByTag(trayColors[j] + kPieceTagBase));
-        if (!box || !box->isVisible()) continue;
-        Vec2 p = box->getPosition();
-        Size s = box->getContentSize();
-        if (t.x > p.x - s.width / 2 && t.x < p.x + s.width / 2 && t.y > p.y - s.height / 2 &&
-            t.y < p.y + s.height / 2) {
-            currentBox = box;
-            box->setScale(kDragScale);
-            box->setLocalZOrder(kDragZ);
-            box->setPosition(t + kDragLift);
-            addDragShadows(box);
-            break;
-        }
+    if (int colour = board_.trayPieceAt(t)) {
+        if (BlockBox* box = pieceNode(colour)) liftPiece(box, t, touch->getId());
     }
     return true;
 }
 
 void BlockGame::onTouchesMoved(Touch* touch, Event*) {
-    if (!touchEnabled || returning || !currentBox) return;
-    Vec2 t = touchBar->convertToNodeSpace(touch->getLocation());
-    currentBox->setPosition(t + kDragLift);
-    canPlace = false;
-    forEachCell([](BlockCell* c) { c->selected = false; });
-
-    std::vector<MoveBox*> cells;
-    for (MoveBox* m : MoveBoxArr[currentBox->color])
-        if (m) cells.push_back(m);
-    float best = 99999;
-    std::vector<BlockCell*> target;
-    if (!cells.empty()) {
-        MoveBox* anchor = cells[0];
-        Vec2 p = anchor->convertToWorldSpace({0, 0}) + kAnchorCorrection;
-        for (int r = 0; r < 7; ++r) {
-            for (int c = 0; c < 9; ++c) {
-                BlockCell* b = BlockBgArr[r][c];
-                if (!b || b->filled) continue;
-                float d = getdistanceWithPosition(p, b->getPosition());
-                if (!(d < kSnapDistance && d < best)) continue;
-                std::vector<BlockCell*> fp{b};
-                for (size_t i = 1; i < cells.size(); ++i) {
-                    rules::GridPos at = rules::anchorLanding({anchor->row, anchor->column},
-                                                             {cells[i]->row, cells[i]->column}, {r, c});
-                    if (!rules::onBoard(at)) continue;
-                    BlockCell* m = BlockBgArr[at.row][at.column];
-                    if (m && !m->filled) fp.push_back(m);
-                }
-                if (fp.size() == cells.size()) {
-                    best = d;
-                    target = fp;
-                }
-            }
-        }
-    }
-    if (!target.empty()) {
-        canPlace = true;
-        for (BlockCell* b : target) b->selected = true;
-    } else {
-        canPlace = false;
-        forEachCell([](BlockCell* b) {
-            if (!b->filled) {
-                b->selected = false;
-                b->hideAlphaSprite();
-            }
-        });
-    }
-    if (canPlace) {
-        std::string frame = qv::format("HexColor%d.png", currentBox->color);
-        forEachCell([&](BlockCell* b) {
-            if (b->selected)
-                b->showAlphaWithName(frame);
-            else if (!b->filled)
-                b->hideAlphaSprite();
-        });
-    }
+    if (!touchEnabled || returning || !currentBox || touch->getId() != dragTouch_) return;
+    currentBox->setPosition(toTouchBar(touch) + kDragLift);
+    board_.clearPreview();
+    MoveBox* anchor = MoveBoxArr[currentBox->color][0];
+    if (anchor)
+        board_.setPreview(
+            board_.dropTarget(currentBox->color, convertToNodeSpace(anchor->convertToWorldSpace({0, 0}))));
+    showPreview();
 }
 
-void BlockGame::onTouchesEnded(Touch*, Event*) {
-    if (!touchEnabled || !currentBox) return;
-    for (int n = 0; n < 50; ++n) currentBox->removeChildByTag(kShadowTagBase + n);
+// The drop target in the piece's colour at opacity 100; every other empty cell plain.
+void BlockGame::showPreview() {
+    const std::string frame = currentBox ? qv::format("HexColor%d.png", currentBox->color) : "";
+    forEachCell([&](BlockCell* b) {
+        const rules::GridPos p = posOf(b);
+        if (board_.isSelected(p))
+            b->showAlphaWithName(frame);
+        else if (!board_.cell(p)->filled)
+            b->hideAlphaSprite();
+    });
+}
+
+void BlockGame::onTouchesEnded(Touch* touch, Event*) {
+    if (!touchEnabled || !currentBox || touch->getId() != dragTouch_) return;
     BlockBox* box = currentBox;
-    if (canPlace) {
-        bool allFilled = true;
-        std::string frame = qv::format("HexColor%d.png", box->color);
-        forEachCell([&](BlockCell* b) {
-            if (b->selected) {
+    dragTouch_ = -1;
+    removeDragShadows(box);
+    if (board_.canPlace()) {
+        const std::string frame = qv::format("HexColor%d.png", box->color);
+        for (const rules::GridPos& p : board_.preview()) {
+            if (BlockCell* b = cellAt(p)) {
                 b->showAlphaWithName(frame);
                 b->overlaySprite->setOpacity(255);
-                b->fillColor = box->color;
-                b->filled = true;
-                playEffect("audio_shape_complete1.ogg");
             }
-            if (!b->filled) allFilled = false;
-        });
-        canPlace = false;
+            playEffect("audio_shape_complete1.ogg");
+        }
+        board_.place(box->color);
         box->setVisible(false);
         currentBox = nullptr;
-        if (allFilled) winAction();
+        if (board_.allFilled()) winAction();
         return;
     }
     returning = true;
@@ -385,10 +315,14 @@ void BlockGame::onTouchesEnded(Touch*, Event*) {
     currentBox = nullptr;
 }
 
+void BlockGame::onTouchesCancelled(Touch* touch, Event*) {
+    if (currentBox && touch->getId() == dragTouch_) abandonDrag();
+}
+
 // ------------------------------------------------------------------ completion, retry, skip
 
 void BlockGame::winAction() {
-    Size v = Director::getInstance()->getVisibleSize();
+    const float drop = area_.height;
     touchBar->setVisible(false);
     if (trayBackground) trayBackground->setVisible(false);
     if (callbacks_.completionStarted) callbacks_.completionStarted();
@@ -401,9 +335,9 @@ void BlockGame::winAction() {
         int a = rnd.randomInt(0, 600) - 300;
         int height = rnd.randomInt(500, 600);
         int rotation = rnd.randomInt(0, 720) - 360;
-        cell->runAction(Spawn::create(
-            JumpTo::create(1.5f, cell->getPosition() + Vec2(float(a), -v.height), float(height), 1),
-            RotateBy::create(1.5f, float(rotation))));
+        cell->runAction(
+            Spawn::create(JumpTo::create(1.5f, cell->getPosition() + Vec2(float(a), -drop), float(height), 1),
+                          RotateBy::create(1.5f, float(rotation))));
     });
     runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] {
                                    if (callbacks_.completionPopupDue) callbacks_.completionPopupDue();
@@ -412,14 +346,13 @@ void BlockGame::winAction() {
 
 void BlockGame::reTry() {
     if (returning) return;
+    abandonDrag();
+    board_.reset();
     forEachCell([](BlockCell* b) {
-        if (b->fixed) return;
-        b->showAlphaWithName("Hexagonal.png");
-        b->fillColor = 0;
-        b->filled = false;
+        if (!b->isFixed()) b->showAlphaWithName("Hexagonal.png");
     });
-    for (int k = 0; k <= 12; ++k) {
-        auto* box = dynamic_cast<BlockBox*>(touchBar->getChildByTag(k + kPieceTagBase));
+    for (const rules::Piece& piece : board_.pieces()) {
+        BlockBox* box = pieceNode(piece.color);
         if (!box) continue;
         returning = true;
         box->setVisible(true);
@@ -433,15 +366,14 @@ void BlockGame::reTry() {
 }
 
 void BlockGame::fillSolutionCells(int colour) {
-    std::string frame = qv::format("HexColor%d.png", colour);
+    board_.fillSolution(colour);
+    const std::string frame = qv::format("HexColor%d.png", colour);
     forEachCell([&](BlockCell* b) {
-        if (b->fixed || b->color != colour) return;
+        if (b->isFixed() || b->color != colour) return;
         b->showAlphaWithName(frame);
         b->overlaySprite->setOpacity(255);
-        b->fillColor = colour;
-        b->filled = true;
     });
-    if (Node* box = touchBar->getChildByTag(colour + kPieceTagBase)) box->setVisible(false);
+    if (BlockBox* box = pieceNode(colour)) box->setVisible(false);
 }
 
 void BlockGame::nextLevelAction() {
@@ -449,22 +381,12 @@ void BlockGame::nextLevelAction() {
     touchEnabled = false;
     reTry();
     float delay = 0.2f;
-    for (int k = 0; k <= 12; ++k) {
-        Node* box = touchBar->getChildByTag(k + kPieceTagBase);
+    for (int k = 0; k <= rules::kMaxPieceColour; ++k) {
+        BlockBox* box = pieceNode(k);
         if (!box) continue;
-        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-        bool any = false;
-        forEachCell([&](BlockCell* b) {
-            if (b->fixed || b->color != k) return;
-            Vec2 p = b->getPosition();
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-            any = true;
-        });
-        if (!any) continue;
-        Vec2 target = Vec2((minX + maxX) / 2, (minY + maxY) / 2) - touchBar->getPosition();
+        const std::optional<Vec2> centre = board_.solutionCentre(k);
+        if (!centre) continue;
+        const Vec2 target = *centre - touchBar->getPosition();
         box->runAction(
             Sequence::create(DelayTime::create(delay),
                              Spawn::create(MoveTo::create(0.3f, target), ScaleTo::create(0.3f, 2.0f)),
@@ -477,23 +399,11 @@ void BlockGame::nextLevelAction() {
 // ------------------------------------------------------------------ hints
 
 bool BlockGame::doPodintOut() {
-    int chosen = -1, k = 0;
-    for (int j = 0; j < 13 && chosen < 0; ++j) {
-        int colour = mapColors[j];
-        if (colour == 0 || colorHinted[j]) continue;
-        bool open = false;
-        forEachCell([&](BlockCell* b) {
-            if (b->color != colour || b->fixed || b->hinted) return;
-            if (!b->filled || b->fillColor != colour) open = true;
-        });
-        if (open) {
-            chosen = j;
-            k = colour;
-        }
-    }
-    if (chosen < 0) return false;
+    const std::optional<rules::Hint> hint = board_.nextHint();
+    if (!hint) return false;
+    board_.reveal(*hint);
     forEachCell([&](BlockCell* b) {
-        if (b->fixed || b->color != k) return;
+        if (b->isFixed() || b->color != hint->color) return;
         Sprite* s = b->colorSprite;
         s->setVisible(true);
         s->runAction(Sequence::create(
@@ -501,8 +411,6 @@ bool BlockGame::doPodintOut() {
                 s->runAction(RepeatForever::create(
                     Sequence::create(FadeOut::create(0.5f), FadeTo::create(0.5f, 100))));
             })));
-        b->hinted = true;
     });
-    colorHinted[chosen] = true;
     return true;
 }

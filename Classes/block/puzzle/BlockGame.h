@@ -1,8 +1,10 @@
-// The board of one level: its cells, the tray of pieces under it, dragging and placing,
-// completion, reset and skip, and hints. It is a layer of the game screen (tag 9888) and
-// owns everything of the level: cells and shadows are its children, pieces are children
-// of its touch bar. The static tables describe the current board; they are refilled at
-// each board's initialisation and are not to be read between two boards.
+// The board of one level, drawn: the cells and their shadows, the tray with its pieces,
+// the drag in progress, completion, reset and skip, and hints. It is a layer of the game
+// screen (tag 9888) and a view over a rules::Board, which holds the level's state (fills,
+// pieces, positions, the drop target) and every rule of play; this class turns touches
+// into calls on it and shows the result. Cells and shadows are its children, pieces are
+// children of its touch bar. The static tables index the current board's nodes; they are
+// refilled at each board's initialisation and are not to be read between two boards.
 //
 // The level's two elements come in as plain data (checked against the level format by
 // the game screen before a board is built); the board keeps no reference to them.
@@ -11,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "Classes/block/puzzle/rules/Board.h"
 #include "Classes/block/puzzle/rules/LevelElement.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
@@ -49,6 +52,8 @@ public:
     bool onTouchesBegan(qv::Touch* touch, qv::Event* event);
     void onTouchesMoved(qv::Touch* touch, qv::Event* event);
     void onTouchesEnded(qv::Touch* touch, qv::Event* event);
+    // A cancelled drag sends its piece home at once and clears the drop target.
+    void onTouchesCancelled(qv::Touch* touch, qv::Event* event);
     static float getdistanceWithPosition(qv::Vec2 a, qv::Vec2 b);
 
     void winAction();
@@ -58,21 +63,20 @@ public:
     bool doPodintOut();
 
     void setCallbacks(BoardCallbacks callbacks) { callbacks_ = std::move(callbacks); }
+    // The level's state and rules, which this layer draws.
+    [[nodiscard]] const rules::Board& state() const { return board_; }
+    [[nodiscard]] BlockCell* cellAt(rules::GridPos p) const;
+    [[nodiscard]] BlockBox* pieceNode(int color) const;
 
     static BlockCell* BlockBgArr[7][9];
     static MoveBox* MoveBoxArr[13][50];
     static int m_level;
 
-    // ---- State (read by the game screen and by tests) ----
-    int colorCount = 0;
+    // ---- Drawn state (read by the game screen and by tests) ----
     qv::Node* touchBar = nullptr;
     BlockBox* currentBox = nullptr;
-    bool canPlace = false;
     std::vector<qv::Sprite*> shadowList;
     qv::Sprite* shadowTable[7][9] = {};
-    int trayColors[13] = {};
-    int mapColors[13] = {};
-    bool colorHinted[13] = {};
     bool returning = false;
     Difficulty mode = Easy;
     int sceneIndex = 0;
@@ -81,9 +85,19 @@ public:
 
 private:
     void addDragShadows(BlockBox* box);
+    void removeDragShadows(BlockBox* box);
+    void liftPiece(BlockBox* box, qv::Vec2 t, int touchId);
+    // Ends a drag that did not end by its own release (a second finger, a cancel, a reset):
+    // the piece goes home at once, the drop target is cleared and its cells look empty.
+    void abandonDrag();
+    void showPreview();
     void fillSolutionCells(int colour);
     void playEffect(const char* name) const;
+    qv::Vec2 toTouchBar(qv::Touch* touch) const;
 
+    rules::Board board_;
+    int dragTouch_ = -1;                                 // the touch that drags currentBox
+    qv::Size area_;                                      // the play area's size (rules::playArea)
     const rules::LevelElement* boardElement_ = nullptr;  // only while building
     const rules::LevelElement* trayElement_ = nullptr;
     qv::EventListenerTouchOneByOne* listener_ = nullptr;

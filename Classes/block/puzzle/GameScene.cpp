@@ -3,19 +3,18 @@
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/frame/LayerTags.h"
-#include "Classes/block/frame/LayoutLayer.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/goals/GetGoldLayer.h"
+#include "Classes/block/navigation/LevelLayer.h"
+#include "Classes/block/navigation/OutScene.h"
+#include "Classes/block/navigation/WinLayer.h"
 #include "Classes/block/puzzle/CompletionPopup.h"
 #include "Classes/block/puzzle/LevelLoader.h"
-#include "Classes/block/sdk/FaceBookLoginLayer.h"
-#include "Classes/block/sdk/FaceBookShareLayer.h"
-#include "Classes/block/sdk/FacebookMgr.h"
-#include "Classes/block/sdk/MoreGame.h"
+#include "Classes/block/puzzle/rules/GridGeometry.h"
 #include "Classes/block/sdk/RateLayer.h"
 #include "Classes/block/sdk/SDKUtil.h"
-#include "Classes/block/sdk/SetLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/StringFormat.h"
@@ -34,13 +33,6 @@
 
 using namespace qv;
 using qv::ui::Button;
-
-namespace {
-// Pop-ups that later screens bring; until they exist their openers say so and open nothing.
-void notYet(const char* popup) {
-    logInfo(std::string("GameScene: the ") + popup + " pop-up is not part of this build");
-}
-}  // namespace
 
 // ------------------------------------------------------------------ construction
 
@@ -75,23 +67,49 @@ Button* GameScene::button(const char* name) const {
 }
 
 void GameScene::initUi() {
-    Size v = Director::getInstance()->getVisibleSize();
     CommonTool::getInstance()->currGameScene = this;
+    initTouchBlocker();
+    initKeyListener();
+    initLayout();
+    initMenu();
+    initHintAndSkip();
+    initTransition();
+    state::lastHard.set(difficulty);
+    state::lastScene.set(sceneIndex);
+    scheduleUpdate();
+    initSideButtons();
+    SDKUtil::getInstance()->hasVideo(this, &GameScene::hasVideoCallback, 0);
+    ShowMap();
+}
 
+void GameScene::initTouchBlocker() {
     touchBlocker = ui::Panel::create();
-    touchBlocker->setContentSize(v);
+    touchBlocker->setContentSize(Director::getInstance()->getVisibleSize());
     touchBlocker->setPosition(0, 0);
     touchBlocker->setTouchEnabled(true);
-    addChild(touchBlocker, 9999);
+    addChild(touchBlocker, zorder::kTouchBlocker);
     touchBlocker->setVisible(false);
+}
 
+void GameScene::initKeyListener() {
     keyListener = EventListenerKeyboard::create();
     keyListener->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
+}
+
+// The layout is authored for 800 x 1280 and fitted like a pop-up: on tall screens it is
+// moved up by half the extra height, on wider ones scaled into the play area. The top bar
+// and the level label then go to the top of the play area and the button panel to its
+// bottom, so they touch the screen's edges; the top bar's band spans the whole width.
+void GameScene::initLayout() {
+    const rules::PlayArea play = rules::playArea(Director::getInstance()->getVisibleSize());
+    const float lift =
+        (play.size.height - rules::kDesignSize.height) / 2;  // the root's height in the play area
+    auto layoutY = [lift](float playY) { return playY - lift; };
 
     root = LayoutReader::createNode("CSBs/gameScene.csb");
     if (!root) root = Node::create();  // the reader logged why; the board still plays
-    addChild(root, 3000);
+    addChild(root, zorder::kGameLayout);
     fitLayoutToScreen(root);
     timeline = LayoutReader::createTimeline("CSBs/gameScene.csb");
     if (timeline) {
@@ -99,18 +117,27 @@ void GameScene::initUi() {
         timeline->gotoFrameAndPause(0);
     }
 
-    const int language = state::Language.get();
     topPanel = root->getChildByName("Panel_4");
-    if (topPanel) {
-        levelLabel = dynamic_cast<ui::TextBMFont*>(topPanel->getChildByName("BitmapFontLabel_7"));
-        if (levelLabel) levelLabel->setPositionY(v.height - 70 - (v.height - 1280) / 2);
-        buttonPanel = topPanel->getChildByName("Panel_5");
+    if (!topPanel) return;
+    levelLabel = dynamic_cast<ui::TextBMFont*>(topPanel->getChildByName("BitmapFontLabel_7"));
+    if (levelLabel) levelLabel->setPositionY(layoutY(play.size.height - 70));
+    buttonPanel = topPanel->getChildByName("Panel_5");
+    if (buttonPanel) buttonPanel->setPositionY(layoutY(0));
+    if (Node* coins = topPanel->getChildByName("jingbi")) {
+        coins->setPositionY(layoutY(play.size.height - 90));
+        if (Node* band = coins->getChildByName("topBar")) band->setScaleX(band->getScaleX() / play.scale);
+        coinLabel = dynamic_cast<ui::TextBMFont*>(coins->getChildByName("BitmapFontLabel_1_0"));
+        if (coinLabel) coinLabel->setString(qv::format("%d", state::Coin.get()));
     }
-    if (buttonPanel) {
-        buttonPanel->setPositionY(-(v.height - 1280) / 2);
-        for (const char* n : {"Button_7_2", "Button_7_3", "Button_7_4", "Button_7_5"})
-            if (Button* b = button(n)) b->setVisible(false);
-    }
+}
+
+void GameScene::initMenu() {
+    menu_ = std::make_unique<GameMenu>(*this, buttonPanel, timeline, [this] { leaveForLevelSelection(); });
+}
+
+// The skip and the paid hint; the hint's price is fixed for the life of the screen.
+void GameScene::initHintAndSkip() {
+    const int language = state::Language.get();
     if (language != 0) {
         if (Button* b = button("Button_7_1")) {
             b->loadTextureNormal(qv::format("picLaguages/%d/tip25.png", language));
@@ -121,48 +148,23 @@ void GameScene::initUi() {
             b->loadTexturePressed(qv::format("picLaguages/%d/next.png", language));
         }
     }
-
-    auto closing = [this] { return isPopupClosing(); };
-    if (Button* b = button("Button_7"))
-        b->addTouchEventListener(guardedButtonHandler(closing, GuardStyle::Silent, [this] { toggleMenu(); }));
-    // These two also do nothing at all while their own pop-up is open.
-    if (Button* b = button("Button_7_4"))
-        b->addTouchEventListener(guardedButtonHandler(
-            [this] { return isPopupClosing() || getChildByTag(gametag::kMoreGames); }, GuardStyle::Silent,
-            [this] {
-                removeLayer();
-                if (MoreGame* more = MoreGame::create())
-                    addChild(more, zorder::kMenuPopup, gametag::kMoreGames);
-            }));
-    if (Button* b = button("Button_7_5"))
-        b->addTouchEventListener(guardedButtonHandler(
-            [this] { return isPopupClosing() || getChildByTag(gametag::kSettings); }, GuardStyle::Silent,
-            [this] {
-                removeLayer();
-                if (SetLayer* settings = SetLayer::create())
-                    addChild(settings, zorder::kMenuPopup, gametag::kSettings);
-            }));
-    if (Button* b = button("Button_7_3"))
-        b->addTouchEventListener(
-            guardedButtonHandler(closing, GuardStyle::Silent, [this] { leaveForLevelSelection(); }));
     if (Button* b = button("Button_7_0"))
         b->addTouchEventListener(buttonHandler([this] {
-            if (state::Coin.get() < 50 || !board) return;
-            state::Coin.add(-50);
+            if (state::Coin.get() < prices::kSkip || !board) return;
+            state::Coin.add(-prices::kSkip);
             board->nextLevelAction();
-            SDKUtil::getInstance()->umUserEvent("use", "pass_through", 1, 50);
+            SDKUtil::getInstance()->umUserEvent("use", "pass_through", 1, prices::kSkip);
         }));
-    if (Button* b = button("Button_7_2")) b->addTouchEventListener(buttonHandler([] { notYet("tasks"); }));
 
-    hintPrice = 25;
-    if (GlobalSchedule::getSaleTimes() <= 3599) {
+    hintPrice = prices::kHint;
+    if (GlobalSchedule::getSaleTimes() < prices::kSaleSeconds) {
         if (Button* b = button("Button_7_1")) {
             std::string pic =
                 language != 0 ? qv::format("picLaguages/%d/tip12.png", language) : "thishibanjia.png";
             b->loadTextureNormal(pic);
             b->loadTexturePressed(pic);
         }
-        hintPrice = 12;
+        hintPrice = prices::kSaleHint;
     }
     if (Button* b = button("Button_7_1"))
         b->addTouchEventListener(buttonHandler([this] {
@@ -172,33 +174,21 @@ void GameScene::initUi() {
             SDKUtil::getInstance()->umUserEvent("use", "hint_of_props", 1, price);
             state::Coin.add(-price);
         }));
+}
 
-    if (topPanel) {
-        if (Node* coins = topPanel->getChildByName("jingbi")) {
-            coins->setPositionY(v.height - 90 - (v.height - 1280) / 2);
-            coinLabel = dynamic_cast<ui::TextBMFont*>(coins->getChildByName("BitmapFontLabel_1_0"));
-            if (coinLabel) coinLabel->setString(qv::format("%d", state::Coin.get()));
-        }
-    }
-
-    if (Sprite* cover = Sprite::create("guochang.png")) {
-        cover->setPosition(v.width / 2, v.height / 2);
-        addChild(cover, 100000);
-        cover->setScale(v.width / 50);
-        cover->runAction(ScaleTo::create(0.3f, 0.0f));
-    }
-
-    state::lastHard.set(difficulty);
-    state::lastScene.set(sceneIndex);
-    scheduleUpdate();
-
+// Both sit on the screen's side edges, at their heights in the play area.
+void GameScene::initSideButtons() {
+    const Size v = Director::getInstance()->getVisibleSize();
+    const rules::PlayArea play = rules::playArea(v);
+    const int language = state::Language.get();
     freeHintButton = Button::create(qv::format("picLaguages/%d/freeTishi.png", language),
                                     qv::format("picLaguages/%d/freeTishi.png", language),
                                     qv::format("picLaguages/%d/freeTishi2.png", language));
     if (freeHintButton) {
         freeHintButton->setAnchorPoint({0, 0.5f});
-        freeHintButton->setPosition(0, v.height - 300);
-        addChild(freeHintButton, 200);
+        freeHintButton->setPosition(0, play.toScreen({0, play.size.height - 300}).y);
+        freeHintButton->setScale(play.scale);
+        addChild(freeHintButton, zorder::kFreeHint);
         freeHintButton->addTouchEventListener(buttonHandler(
             [this] { SDKUtil::getInstance()->playVideo(this, &GameScene::playVideoCallBack, 0); }));
     }
@@ -206,25 +196,29 @@ void GameScene::initUi() {
     resetButton = Button::create("backButton.png", "backButton.png");
     if (resetButton) {
         resetButton->setAnchorPoint({1, 0.5f});
-        resetButton->setPosition(v.width, v.height * 0.234375f);
-        resetButton->setScale(0.75f);
-        addChild(resetButton, 2000);
+        resetButton->setPosition(v.width, play.toScreen({0, play.size.height * 0.234375f}).y);
+        resetButton->setScale(0.75f * play.scale);
+        addChild(resetButton, zorder::kResetButton);
         resetButton->addTouchEventListener(buttonHandler([this] {
             if (board && !board->returning) board->reTry();
         }));
     }
+}
 
-    SDKUtil::getInstance()->hasVideo(this, &GameScene::hasVideoCallback, 0);
-    ShowMap();
+// A picture over the whole screen that shrinks away into its middle.
+void GameScene::initTransition() {
+    const Size v = Director::getInstance()->getVisibleSize();
+    if (Sprite* cover = Sprite::create("guochang.png")) {
+        cover->setPosition(v.width / 2, v.height / 2);
+        addChild(cover, zorder::kTransition);
+        cover->setScale(v.width / 50);
+        cover->runAction(ScaleTo::create(0.3f, 0.0f));
+    }
 }
 
 // ------------------------------------------------------------------ levels
 
 void GameScene::ShowMap() {
-    SDKUtil::getInstance()->dataPoint(
-        "guanqiandadian",
-        qv::format("%d", state::firstDay.get() - CommonTool::getInstance()->getDayTime() + 1).c_str(),
-        qv::format("%d-%d-%d", difficulty + 1, sceneIndex + 1, levelNumber).c_str());
     if (touchBlocker) touchBlocker->setVisible(false);
     if (buttonPanel) buttonPanel->setVisible(true);
     if (resetButton) resetButton->setVisible(true);
@@ -248,8 +242,12 @@ void GameScene::ShowMap() {
     BlockGame::m_level = levelNumber;
     board->mode = difficulty;
     board->sceneIndex = sceneIndex;
-    board->setPosition(0, 0);
     addChild(board, zorder::kBoard, gametag::kBoard);
+    // Only a level that is shown counts as started: a refused one sends nothing.
+    SDKUtil::getInstance()->dataPoint(
+        "guanqiandadian",
+        qv::format("%d", state::firstDay.get() - CommonTool::getInstance()->getDayTime() + 1).c_str(),
+        qv::format("%d-%d-%d", difficulty + 1, sceneIndex + 1, levelNumber).c_str());
 }
 
 // A level that cannot be loaded never builds a board. Until the level selection exists
@@ -304,52 +302,20 @@ void GameScene::openCompletionPopup() {
     }
 }
 
-void GameScene::toggleMenu() {
-    const char* folded[] = {"Button_7_2", "Button_7_3", "Button_7_4", "Button_7_5"};
-    if (!menuOpen) {
-        if (timeline) timeline->play(0, 40, false);
-        for (const char* n : folded)
-            if (Button* b = button(n)) b->setVisible(true);
-        for (const char* n : {"Button_7_0", "Button_7_1"})
-            if (Button* b = button(n)) b->setVisible(false);
-        menuOpen = true;
-        if (CommonTool::getInstance()->isCoinVideoReady()) {
-            notYet("video coins");
-        } else if (FacebookMgr::GetInstance()->IsLogin()) {
-            if (auto* share = FaceBookShareLayer::create())
-                addChild(share, zorder::kMenuPopup, gametag::kFacebookShare);
-        } else if (auto* login = FaceBookLoginLayer::create()) {
-            addChild(login, zorder::kMenuPopup, gametag::kFacebookLogin);
-        }
-    } else {
-        if (timeline) timeline->play(60, 100, false);
-        for (const char* n : folded)
-            if (Button* b = button(n)) b->setVisible(false);
-        for (const char* n : {"Button_7_0", "Button_7_1"})
-            if (Button* b = button(n)) b->setVisible(true);
-        menuOpen = false;
-        removeLayer();
-    }
-}
-
 void GameScene::removeLayer() {
-    // The menu's pop-ups close with their own animation (the closing protocol).
-    for (int tag : gametag::kMenuPopups) {
-        Node* n = getChildByTag(tag);
-        if (!n) continue;
-        if (auto* popup = dynamic_cast<LayoutLayer*>(n))
-            popup->close();
-        else
-            n->removeFromParent();
-    }
+    if (menu_) menu_->closePopups();
 }
 
 // The home screen and its level selection come with a later build; until then the way
 // out is refused with a log line and the player stays on the level, with nothing lost.
 bool GameScene::leaveForLevelSelection() {
-    CommonTool::getInstance()->homeLayerFlag = 6;
-    logInfo("GameScene: the level selection is not part of this build; staying on the level");
-    return false;
+    CommonTool* tool = CommonTool::getInstance();
+    tool->homeLayerFlag = 6;
+    Director::getInstance()->replaceScene(OutScene::createScene());
+    if (Node* home = tool->homeLayerHost)
+        if (LevelLayer* levels = LevelLayer::createWithDifficulty(difficulty, modeTitle, sceneIndex))
+            home->addChild(levels, zorder::kSelection, LAYER_LEVELS);
+    return true;
 }
 
 void GameScene::onKeyReleased(KeyCode key, Event*) {
@@ -369,15 +335,44 @@ void GameScene::onKeyReleased(KeyCode key, Event*) {
     }
 }
 
+namespace {
+// After a scene's last level the player goes home, to the scene selection of the mode. The
+// home screen is not part of this build yet: until it is, the first level of the next
+// scene opens (Easy 1-1 after the last scene of VeryHard), and the log says so. The one
+// place to change when the home screen arrives.
+void leaveForSceneSelection(Difficulty mode, int sceneIndex, const std::string& modeTitle) {
+    CommonTool::getInstance()->homeLayerFlag = 6;
+    int m = mode, s = sceneIndex + 1;
+    if (s > 4) {
+        s = 0;
+        m = m + 1 > VeryHard ? Easy : m + 1;
+    }
+    logInfo(
+        "GameScene: the home screen is not part of this build; opening the first level of the next scene");
+    Director::getInstance()->replaceScene(GameScene::createSceneWithHard(Difficulty(m), s, 1, modeTitle));
+}
+}  // namespace
+
 void GameScene::winLayer() {
-    notYet("victory");
+    LevelContext level{difficulty, sceneIndex, levelNumber, {}, {}};
+    level.nextLevel = [this] {
+        levelNumber += 1;
+        if (board) board->removeFromParent();
+        board = nullptr;
+        ShowMap();
+    };
+    level.leaveScene = [this] { leaveForSceneSelection(difficulty, sceneIndex, modeTitle); };
+    if (WinLayer* win = WinLayer::create(std::move(level))) addChild(win, zorder::kPopup, gametag::kWin);
 }
 // The rating pop-up is always followed by the victory screen, so the win is recorded.
 void GameScene::rateLayer() {
     if (RateLayer* rate = RateLayer::create([this] { winLayer(); })) addChild(rate, zorder::kPopup);
 }
 void GameScene::goldLayer() {
-    notYet("scene completion");
+    LevelContext level{difficulty, sceneIndex, levelNumber, {}, {}};
+    level.leaveScene = [this] { leaveForSceneSelection(difficulty, sceneIndex, modeTitle); };
+    if (GetGoldLayer* gold = GetGoldLayer::create(std::move(level)))
+        addChild(gold, zorder::kPopup, gametag::kSceneComplete);
 }
 
 void GameScene::onExit() {

@@ -5,10 +5,12 @@
 // CommonTool's current game screen points here while the screen is on stage.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Classes/block/frame/ParentScene.h"
 #include "Classes/block/puzzle/BlockGame.h"
+#include "Classes/block/puzzle/GameMenu.h"
 
 namespace qv {
 class ActionTimeline;
@@ -23,6 +25,14 @@ class TextBMFont;
 }  // namespace ui
 }  // namespace qv
 
+// What the game screen's paid buttons cost, in coins.
+namespace prices {
+inline constexpr int kSkip = 50;
+inline constexpr int kHint = 25;
+inline constexpr int kSaleHint = 12;       // the paid hint within the sale hour
+inline constexpr int kSaleSeconds = 3600;  // the sale hour: GlobalSchedule::getSaleTimes() below this
+}  // namespace prices
+
 class GameScene : public ParentScene {
 public:
     static qv::Scene* createSceneWithHard(Difficulty difficulty, int sceneIndex, int level,
@@ -31,8 +41,9 @@ public:
     virtual bool initWithHard(Difficulty difficulty, int sceneIndex, int level, std::string modeTitle);
 
     void initUi();
-    // Loads the level of (difficulty, scene index, level number) onto the screen. A level
-    // that cannot be loaded is reported in the log and not built (see the source).
+    // Loads the level of (difficulty, scene index, level number) onto the screen and sends
+    // its level-start event. A level that cannot be loaded is reported in the log, not
+    // built and not counted as started (see the source).
     void ShowMap();
     void update(float dt) override;
     virtual void onKeyReleased(qv::KeyCode key, qv::Event* event);
@@ -50,6 +61,7 @@ public:
     void showTouchBlocker();
     // Two seconds after completion: the pop-up that follows the level (CompletionPopup).
     void openCompletionPopup();
+    [[nodiscard]] GameMenu& menu() const { return *menu_; }
 
     // ---- Fields ----
     Difficulty difficulty = Easy;
@@ -59,7 +71,6 @@ public:
     BlockGame* board = nullptr;  // child, tag 9888
     qv::Node* root = nullptr;    // child: the layout's root
     qv::ActionTimeline* timeline = nullptr;
-    bool menuOpen = false;
     qv::ui::TextBMFont* coinLabel = nullptr;
     qv::Node* topPanel = nullptr;
     qv::Node* buttonPanel = nullptr;
@@ -68,12 +79,22 @@ public:
     qv::ui::TextBMFont* levelLabel = nullptr;
     qv::ui::Button* resetButton = nullptr;
     qv::EventListenerKeyboard* keyListener = nullptr;
-    int hintPrice = 25;
+    int hintPrice = prices::kHint;
 
 private:
-    void toggleMenu();
+    // The parts of the screen, built in this order by initUi.
+    void initTouchBlocker();
+    void initKeyListener();
+    void initLayout();  // the layout: top bar, level label, coins, the button panel
+    void initMenu();
+    void initHintAndSkip();
+    void initSideButtons();  // the free hint on the left edge, reset on the right
+    void initTransition();
+
     // True when the screen was left.
     bool leaveForLevelSelection();
     void onLevelLoadFailed(const std::string& error);
     qv::ui::Button* button(const char* name) const;
+
+    std::unique_ptr<GameMenu> menu_;
 };

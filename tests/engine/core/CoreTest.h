@@ -14,6 +14,7 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/LogCapture.h"
 
 namespace qv::test {
 
@@ -24,28 +25,6 @@ public:
     static ProbeNode* create() { return createAndInit<ProbeNode>(); }
     ProbeNode() { ++alive; }
     ~ProbeNode() override { --alive; }
-};
-
-// Collects log lines while it lives (and keeps them off stderr).
-class LogCapture {
-public:
-    LogCapture() {
-        setLogToStderr(false);
-        previous_ = setLogSink([this](LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() {
-        setLogSink(previous_);
-        setLogToStderr(true);
-    }
-    [[nodiscard]] bool contains(const std::string& part) const {
-        for (auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    LogSink previous_;
 };
 
 class CoreTest : public ::testing::Test {

@@ -25,6 +25,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/Pictures.h"
 
 namespace qv::test {
 
@@ -85,16 +86,7 @@ protected:
         FileUtils::getInstance().purgeCachedEntries();
     }
     void writePng(const std::string& name, int w, int h, Color4B c) {
-        std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
-        for (size_t i = 0; i < px.size(); i += 4) {
-            px[i] = c.r;
-            px[i + 1] = c.g;
-            px[i + 2] = c.b;
-            px[i + 3] = c.a;
-        }
-        fs::path path = root / name;
-        fs::create_directories(path.parent_path());
-        ASSERT_TRUE(savePNG(path.string(), w, h, px));
+        ASSERT_TRUE(test::writePng(root / name, w, h, c)) << name;
     }
 
     // The pictures of data/CSBs/example.csb and its nested gift box.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace qv::test {
 
@@ -42,25 +42,5 @@ inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-
-class LogCapture {
-public:
-    LogCapture() {
-        setLogToStderr(false);
-        previous_ = setLogSink([this](LogLevel, const std::string& line) { lines_.push_back(line); });
-    }
-    ~LogCapture() {
-        setLogSink(previous_);
-        setLogToStderr(true);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
-    void clear() { lines_.clear(); }
-
-private:
-    LogSink previous_;
-    std::vector<std::string> lines_;
-};
 
 }  // namespace qv::test

@@ -174,9 +174,9 @@ TEST_F(BMFontTest, LabelDrawsItsGlyphsOnScreen) {
     Label* l = Label::createWithBMFont("digits.fnt", "AB");
     l->setPosition(50, 50);  // centred: the box spans 42..58 × 44..56
     Image img = capture(l);
-    EXPECT_EQ(at(img, 45, 48), Color4B(255, 255, 255, 255));
-    EXPECT_EQ(at(img, 40, 50), Color4B(0, 0, 0, 255));
-    EXPECT_EQ(at(img, 50, 57), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(pixelAt(img, 45, 48), Color4B(255, 255, 255, 255));
+    EXPECT_EQ(pixelAt(img, 40, 50), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(pixelAt(img, 50, 57), Color4B(0, 0, 0, 255));
 }
 
 }  // namespace

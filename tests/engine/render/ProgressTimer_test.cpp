@@ -9,17 +9,8 @@ namespace {
 const Color4B RED(255, 0, 0, 255), BLUE(0, 0, 255, 255), BLACK(0, 0, 0, 255);
 
 Texture2D* twoTone(int w, int h, Color4B top, Color4B bottom) {
-    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Color4B c = y < h / 2 ? top : bottom;
-            uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
-        }
-    return Texture2D::createWithPixels(w, h, std::move(px));
+    return Texture2D::createWithPixels(w, h,
+                                       pixels(w, h, [&](int, int y) { return y < h / 2 ? top : bottom; }));
 }
 
 using ProgressTimerTest = RenderTest;
@@ -73,10 +64,10 @@ TEST_F(ProgressTimerTest, DrawsOnlyTheUncoveredPart) {
     bar->setPercentage(25);
     bar->setPosition(50, 50);  // spans 30..70
     Image img = capture(bar);
-    EXPECT_EQ(at(img, 31, 50), RED);
-    EXPECT_EQ(at(img, 38, 50), RED);
-    EXPECT_EQ(at(img, 41, 50), BLACK);
-    EXPECT_EQ(at(img, 60, 50), BLACK);
+    EXPECT_EQ(pixelAt(img, 31, 50), RED);
+    EXPECT_EQ(pixelAt(img, 38, 50), RED);
+    EXPECT_EQ(pixelAt(img, 41, 50), BLACK);
+    EXPECT_EQ(pixelAt(img, 60, 50), BLACK);
 }
 
 TEST_F(ProgressTimerTest, CutsATurnedAtlasFrameInThePicturesOwnSpace) {
@@ -97,11 +88,11 @@ TEST_F(ProgressTimerTest, CutsATurnedAtlasFrameInThePicturesOwnSpace) {
     bar->setPercentage(50);    // the bottom half: blue only
     bar->setPosition(50, 50);  // spans 45..55 × 40..60
     Image img = capture(bar);
-    EXPECT_EQ(at(img, 50, 43), BLUE);
-    EXPECT_EQ(at(img, 50, 55), BLACK);
+    EXPECT_EQ(pixelAt(img, 50, 43), BLUE);
+    EXPECT_EQ(pixelAt(img, 50, 55), BLACK);
     bar->setPercentage(100);
     img = capture(bar);
-    EXPECT_EQ(at(img, 50, 55), RED);
+    EXPECT_EQ(pixelAt(img, 50, 55), RED);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Shared set-up of the render tests: a fresh resource folder in a temporary directory, a
 // 100 × 100 design drawn 1:1, the caches emptied, no display needed. Helpers write tiny
-// PNGs and capture a tree into pixels for probing.
+// PNGs and capture a tree into pixels for probing (tests/support/Pictures.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,6 +26,8 @@
 #include "engine/render/TtfFontCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/Pictures.h"
+#include "tests/support/Printers.h"
 
 namespace qv::test {
 
@@ -63,26 +65,12 @@ protected:
         fs::remove_all(root, ec);
     }
 
-    // A w × h PNG at root/name whose pixels come from fn(x, y) (y from the top).
+    // A w × h PNG at root/name whose pixels come from fn(x, y) (y from the top), or of one
+    // colour; returns its full path.
     template <class Fn>
     std::string writePng(const std::string& name, int w, int h, Fn fn) {
-        std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                Color4B c = fn(x, y);
-                uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
-                p[0] = c.r;
-                p[1] = c.g;
-                p[2] = c.b;
-                p[3] = c.a;
-            }
-        fs::path path = root / name;
-        fs::create_directories(path.parent_path());
-        EXPECT_TRUE(savePNG(path.string(), w, h, px));
-        return path.string();
-    }
-    std::string writePng(const std::string& name, int w, int h, Color4B c) {
-        return writePng(name, w, h, [c](int, int) { return c; });
+        EXPECT_TRUE(test::writePng(root / name, w, h, fn)) << name;
+        return (root / name).string();
     }
     void writeFile(const std::string& name, const std::string& text) {
         fs::path path = root / name;
@@ -90,13 +78,7 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
     }
     // A system font copied to the name the game uses.
-    bool installFont(const std::string& name) {
-        const fs::path src = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        if (!fs::exists(src)) return false;
-        fs::create_directories((root / name).parent_path());
-        fs::copy_file(src, root / name, fs::copy_options::overwrite_existing);
-        return true;
-    }
+    bool installFont(const std::string& name) { return installSystemFont(root, name); }
 
     // A scene of the whole design holding `child`, drawn into a 100 × 100 picture.
     Image capture(Node* content, Color4B clear = Color4B(0, 0, 0, 255), int w = 100, int h = 100) {
@@ -107,17 +89,6 @@ protected:
         Image img;
         EXPECT_TRUE(renderSceneToImage(scene, w, h, img, clear));
         return img;
-    }
-    // The pixel whose centre is at design point (x, y) of a 1:1 capture (y up).
-    static Color4B at(const Image& img, float x, float y) {
-        int px = int(x), py = img.height - 1 - int(y);
-        if (px < 0 || py < 0 || px >= img.width || py >= img.height) return {0, 0, 0, 0};
-        const uint8_t* p = &img.rgba[(size_t(py) * size_t(img.width) + size_t(px)) * 4];
-        return {p[0], p[1], p[2], p[3]};
-    }
-    static bool near(Color4B a, Color4B b, int tol = 3) {
-        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol &&
-               std::abs(a.a - b.a) <= tol;
     }
     bool logged(const std::string& part) const {
         for (const auto& l : logLines)
@@ -130,9 +101,3 @@ protected:
 };
 
 }  // namespace qv::test
-
-namespace qv {
-inline std::ostream& operator<<(std::ostream& os, Color4B c) {
-    return os << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
-}
-}  // namespace qv

@@ -14,29 +14,13 @@ const Color4B RED(255, 0, 0, 255), GREEN(0, 255, 0, 255), BLUE(0, 0, 255, 255), 
     WHITE(255, 255, 255, 255);
 
 Texture2D* solid(int w, int h, Color4B c) {
-    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
-    for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = c.r;
-        px[i + 1] = c.g;
-        px[i + 2] = c.b;
-        px[i + 3] = c.a;
-    }
-    return Texture2D::createWithPixels(w, h, std::move(px));
+    return Texture2D::createWithPixels(w, h, pixels(w, h, c));
 }
 
 // Left half `left`, right half `right`.
 Texture2D* halves(int w, int h, Color4B left, Color4B right) {
-    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Color4B c = x < w / 2 ? left : right;
-            uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
-        }
-    return Texture2D::createWithPixels(w, h, std::move(px));
+    return Texture2D::createWithPixels(w, h,
+                                       pixels(w, h, [&](int x, int) { return x < w / 2 ? left : right; }));
 }
 
 // Clips its subtree to a rectangle of its own content space (what a scroll view does).
@@ -62,12 +46,12 @@ TEST_F(SdlRendererTest, SolidRectangleLandsWhereTheDesignPutsIt) {
     auto* rect = LayerColor::create(RED, 20, 10);
     rect->setPosition(30, 40);
     Image img = capture(rect);
-    EXPECT_EQ(at(img, 35, 45), RED);
-    EXPECT_EQ(at(img, 49, 49), RED);
-    EXPECT_EQ(at(img, 25, 45), BLACK);
-    EXPECT_EQ(at(img, 35, 55), BLACK);
-    EXPECT_EQ(at(img, 35, 35), BLACK);
-    EXPECT_EQ(at(img, 55, 45), BLACK);
+    EXPECT_EQ(pixelAt(img, 35, 45), RED);
+    EXPECT_EQ(pixelAt(img, 49, 49), RED);
+    EXPECT_EQ(pixelAt(img, 25, 45), BLACK);
+    EXPECT_EQ(pixelAt(img, 35, 55), BLACK);
+    EXPECT_EQ(pixelAt(img, 35, 35), BLACK);
+    EXPECT_EQ(pixelAt(img, 55, 45), BLACK);
 }
 
 TEST_F(SdlRendererTest, ContentScaleMapsTheDesignWidthToThePictureWidth) {
@@ -101,9 +85,9 @@ TEST_P(SpritePoseTest, TransformedSpriteCoversExactlyItsOutline) {
     s->setRotation(pose.rotation);
     Image img = capture(s);
     for (Vec2 p : pose.covered)
-        EXPECT_EQ(at(img, p.x, p.y), GREEN) << pose.name << " at " << p.x << "," << p.y;
+        EXPECT_EQ(pixelAt(img, p.x, p.y), GREEN) << pose.name << " at " << p.x << "," << p.y;
     for (Vec2 p : pose.uncovered)
-        EXPECT_EQ(at(img, p.x, p.y), BLACK) << pose.name << " at " << p.x << "," << p.y;
+        EXPECT_EQ(pixelAt(img, p.x, p.y), BLACK) << pose.name << " at " << p.x << "," << p.y;
 }
 
 // The sprite is 10 × 10 at (50, 50), scaled 4 across and 1 up, then turned.
@@ -139,8 +123,8 @@ TEST_F(SdlRendererTest, RotationAndFlipsTurnThePictureTheRightWay) {
         s->setRotation(c.rotation);
         s->setScale(c.sx, c.sy);
         Image img = capture(s);
-        EXPECT_EQ(at(img, c.red.x, c.red.y), RED) << c.rotation << " " << c.sx << " " << c.sy;
-        EXPECT_EQ(at(img, c.blue.x, c.blue.y), BLUE) << c.rotation << " " << c.sx << " " << c.sy;
+        EXPECT_EQ(pixelAt(img, c.red.x, c.red.y), RED) << c.rotation << " " << c.sx << " " << c.sy;
+        EXPECT_EQ(pixelAt(img, c.blue.x, c.blue.y), BLUE) << c.rotation << " " << c.sx << " " << c.sy;
     }
 }
 
@@ -153,11 +137,11 @@ TEST_F(SdlRendererTest, AtlasFrameStoredTurnedIsDrawnUpright) {
     ASSERT_EQ(s->getContentSize(), Size(10, 20));
     s->setPosition(50, 50);
     Image img = capture(s);
-    EXPECT_EQ(at(img, 50, 56), RED);
-    EXPECT_EQ(at(img, 50, 44), BLUE);
-    EXPECT_EQ(at(img, 53, 58), RED);
-    EXPECT_EQ(at(img, 57, 50), BLACK);  // 10 wide, not 20
-    EXPECT_EQ(at(img, 50, 62), BLACK);
+    EXPECT_EQ(pixelAt(img, 50, 56), RED);
+    EXPECT_EQ(pixelAt(img, 50, 44), BLUE);
+    EXPECT_EQ(pixelAt(img, 53, 58), RED);
+    EXPECT_EQ(pixelAt(img, 57, 50), BLACK);  // 10 wide, not 20
+    EXPECT_EQ(pixelAt(img, 50, 62), BLACK);
 }
 
 struct Mix {
@@ -185,8 +169,8 @@ TEST_P(TintTest, OpacityAndTintMixWithWhatIsBelow) {
     s->setOpacity(m.opacity);
     parent->addChild(s);
     Image img = capture(root);
-    EXPECT_TRUE(near(at(img, 50, 50), m.expected, 3)) << m.name << ": " << at(img, 50, 50);
-    EXPECT_EQ(at(img, 5, 5), WHITE);
+    EXPECT_TRUE(near(pixelAt(img, 50, 50), m.expected, 3)) << m.name << ": " << pixelAt(img, 50, 50);
+    EXPECT_EQ(pixelAt(img, 5, 5), WHITE);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,12 +198,12 @@ TEST_F(SdlRendererTest, ClipsIntersectAndEndWithTheirNode) {
     root->addChild(after);
 
     Image img = capture(root);
-    EXPECT_EQ(at(img, 30, 30), RED);
-    EXPECT_EQ(at(img, 55, 55), GREEN);
-    EXPECT_EQ(at(img, 10, 10), BLACK);
-    EXPECT_EQ(at(img, 65, 65), BLACK);  // inside inner, outside outer
-    EXPECT_EQ(at(img, 45, 58), RED);
-    EXPECT_EQ(at(img, 85, 10), BLUE);
+    EXPECT_EQ(pixelAt(img, 30, 30), RED);
+    EXPECT_EQ(pixelAt(img, 55, 55), GREEN);
+    EXPECT_EQ(pixelAt(img, 10, 10), BLACK);
+    EXPECT_EQ(pixelAt(img, 65, 65), BLACK);  // inside inner, outside outer
+    EXPECT_EQ(pixelAt(img, 45, 58), RED);
+    EXPECT_EQ(pixelAt(img, 85, 10), BLUE);
 }
 
 TEST_F(SdlRendererTest, ClipOfAScaledNodeFollowsItsTransform) {
@@ -230,9 +214,9 @@ TEST_F(SdlRendererTest, ClipOfAScaledNodeFollowsItsTransform) {
     holder->addChild(clip);
     clip->addChild(LayerColor::create(RED, 100, 100));
     Image img = capture(holder);
-    EXPECT_EQ(at(img, 29, 29), RED);
-    EXPECT_EQ(at(img, 31, 20), BLACK);
-    EXPECT_EQ(at(img, 20, 8), BLACK);
+    EXPECT_EQ(pixelAt(img, 29, 29), RED);
+    EXPECT_EQ(pixelAt(img, 31, 20), BLACK);
+    EXPECT_EQ(pixelAt(img, 20, 8), BLACK);
 }
 
 TEST_F(SdlRendererTest, ChangedTexturePixelsAreUploadedAgain) {
@@ -296,8 +280,8 @@ TEST_F(SdlRendererTest, SceneIsSavedAsAPngThatReadsBack) {
     Result<Image> back = decodeImageFile(path);
     ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(back->width, 100);
-    EXPECT_EQ(at(back.value(), 35, 45), RED);
-    EXPECT_EQ(at(back.value(), 60, 60), BLACK);
+    EXPECT_EQ(pixelAt(back.value(), 35, 45), RED);
+    EXPECT_EQ(pixelAt(back.value(), 60, 60), BLACK);
 }
 
 TEST_F(SdlRendererTest, NothingToCaptureIsAnErrorNotACrash) {

@@ -22,28 +22,28 @@ TEST_F(ButtonLook, PicturesFromFilesAndFramesAndReplacedAtRunTime) {
     writePng("pics/pressed.png", 120, 60, kGreen);
     ui::Button* b = place(ui::Button::create("pics/normal.png", "pics/pressed.png"));
     EXPECT_EQ(b->getContentSize(), Size(120, 60));
-    EXPECT_TRUE(near(at(capture(), 400, 600), kRed));
+    EXPECT_TRUE(near(pixelAt(capture(), 400, 600), kRed));
 
     // A language change gives the button other pictures (here atlas frames).
     b->loadTextureNormal("yellow", ui::TextureResType::PLIST);
     EXPECT_EQ(b->getNormalFile(), "yellow");
     EXPECT_EQ(b->getContentSize(), Size(100, 50)) << "the size follows the new picture";
     Image shot = capture();
-    EXPECT_TRUE(near(at(shot, 400, 600), kYellow));
-    EXPECT_TRUE(near(at(shot, 455, 600), kBlack)) << "the old, wider picture is gone";
+    EXPECT_TRUE(near(pixelAt(shot, 400, 600), kYellow));
+    EXPECT_TRUE(near(pixelAt(shot, 455, 600), kBlack)) << "the old, wider picture is gone";
 
     // Pressed: the pressed picture while the finger is on it.
     down({400, 600});
     EXPECT_EQ(b->getCurrentRenderer(), b->getRendererClicked());
-    EXPECT_TRUE(near(at(capture(), 400, 600), kGreen));
+    EXPECT_TRUE(near(pixelAt(capture(), 400, 600), kGreen));
     b->loadTexturePressed("blue", ui::TextureResType::PLIST);
-    EXPECT_TRUE(near(at(capture(), 400, 600), kBlue)) << "replaced while pressed";
+    EXPECT_TRUE(near(pixelAt(capture(), 400, 600), kBlue)) << "replaced while pressed";
     up({400, 600});
-    EXPECT_TRUE(near(at(capture(), 400, 600), kYellow));
+    EXPECT_TRUE(near(pixelAt(capture(), 400, 600), kYellow));
 
     b->loadTextures("green", "red", "blue", ui::TextureResType::PLIST);
     b->setEnabled(false);
-    EXPECT_TRUE(near(at(capture(), 400, 600), kBlue));
+    EXPECT_TRUE(near(pixelAt(capture(), 400, 600), kBlue));
 }
 
 TEST_F(ButtonLook, WithoutAPressedPictureThePressedLookIsASlightZoom) {
@@ -52,7 +52,7 @@ TEST_F(ButtonLook, WithoutAPressedPictureThePressedLookIsASlightZoom) {
     EXPECT_EQ(b->getCurrentRenderer(), b->getRendererNormal());
     EXPECT_FLOAT_EQ(b->getRendererNormal()->getScaleX(), 1.1f);
     Image shot = capture();
-    EXPECT_TRUE(near(at(shot, 453, 600), kRed)) << "50 × 1.1 = 55 units from the centre";
+    EXPECT_TRUE(near(pixelAt(shot, 453, 600), kRed)) << "50 × 1.1 = 55 units from the centre";
     up({400, 600});
     EXPECT_FLOAT_EQ(b->getRendererNormal()->getScaleX(), 1.0f);
     EXPECT_EQ(b->getContentSize(), Size(100, 50)) << "the touch area does not grow";
@@ -69,7 +69,7 @@ TEST_F(ButtonLook, WithoutADisabledPictureADisabledButtonShowsItsNormalOne) {
     b->setEnabled(false);
     EXPECT_FALSE(b->hasDisabledImage());
     EXPECT_EQ(b->getCurrentRenderer(), b->getRendererNormal());
-    EXPECT_TRUE(near(at(capture(), 400, 600), kRed));
+    EXPECT_TRUE(near(pixelAt(capture(), 400, 600), kRed));
 }
 
 TEST_F(ButtonLook, AFixedSizeStretchesThePicturesAndIsTheTouchArea) {
@@ -77,7 +77,7 @@ TEST_F(ButtonLook, AFixedSizeStretchesThePicturesAndIsTheTouchArea) {
     b->ignoreContentAdaptWithSize(false);
     b->setContentSize(Size(300, 100));
     Image shot = capture();
-    EXPECT_TRUE(near(at(shot, 540, 640), kRed));
+    EXPECT_TRUE(near(pixelAt(shot, 540, 640), kRed));
     TouchLog log;
     log.attach(b);
     tap({540, 640});
@@ -98,7 +98,7 @@ TEST_F(ButtonLook, AMissingPictureIsLoggedAndDrawsNothing) {
     EXPECT_EQ(b->getCurrentRenderer(), nullptr);
     EXPECT_TRUE(logged("nope.png"));
     EXPECT_TRUE(logged("Button_7"));
-    EXPECT_TRUE(near(at(capture(), 400, 600), kBlack));
+    EXPECT_TRUE(near(pixelAt(capture(), 400, 600), kBlack));
 }
 
 TEST_F(ButtonLook, TitleInATtfFontCentredOnTheButton) {
@@ -117,7 +117,7 @@ TEST_F(ButtonLook, TitleInATtfFontCentredOnTheButton) {
     bool yellow = false;
     for (int x = 380; x < 420 && !yellow; ++x) {
         for (int y = 590; y < 610 && !yellow; ++y) {
-            Color4B c = at(shot, float(x), float(y));
+            Color4B c = pixelAt(shot, float(x), float(y));
             yellow = c.r > 200 && c.g > 200 && c.b < 60;
         }
     }

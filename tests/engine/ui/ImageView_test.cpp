@@ -15,17 +15,17 @@ TEST_F(Picture, FileOrFrameReplacedAndStretched) {
     scene()->addChild(v);
     EXPECT_TRUE(v->hasImage());
     EXPECT_EQ(v->getContentSize(), Size(40, 40));
-    EXPECT_TRUE(near(at(capture(), 415, 615), kBlue));
+    EXPECT_TRUE(near(pixelAt(capture(), 415, 615), kBlue));
 
     EXPECT_TRUE(v->loadTexture("red", ui::TextureResType::PLIST));
     EXPECT_EQ(v->getContentSize(), Size(100, 50));
-    EXPECT_TRUE(near(at(capture(), 445, 620), kRed));
+    EXPECT_TRUE(near(pixelAt(capture(), 445, 620), kRed));
 
     v->ignoreContentAdaptWithSize(false);
     v->setContentSize(Size(200, 200));
     Image shot = capture();
-    EXPECT_TRUE(near(at(shot, 495, 695), kRed));
-    EXPECT_TRUE(near(at(shot, 505, 600), kBlack));
+    EXPECT_TRUE(near(pixelAt(shot, 495, 695), kRed));
+    EXPECT_TRUE(near(pixelAt(shot, 505, 600), kBlack));
 }
 
 TEST_F(Picture, AMissingPictureIsLoggedAndDrawsNothing) {
@@ -36,7 +36,7 @@ TEST_F(Picture, AMissingPictureIsLoggedAndDrawsNothing) {
     EXPECT_FALSE(v->loadTexture("taskPic/none.png"));
     EXPECT_FALSE(v->hasImage());
     EXPECT_TRUE(logged("Image_1"));
-    EXPECT_TRUE(near(at(capture(), 400, 600), kBlack));
+    EXPECT_TRUE(near(pixelAt(capture(), 400, 600), kBlack));
 }
 
 }  // namespace

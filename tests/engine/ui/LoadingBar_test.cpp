@@ -33,19 +33,19 @@ TEST_F(Bar, PercentIsClampedAndDecidesTheVisiblePart) {
 TEST_F(Bar, LeftToRightAndRightToLeftAsDrawn) {
     ui::LoadingBar* b = bar(40);
     Image shot = capture();
-    EXPECT_TRUE(near(at(shot, 310, 600), kGreen));
-    EXPECT_TRUE(near(at(shot, 375, 600), kGreen));
-    EXPECT_TRUE(near(at(shot, 385, 600), kBlack));
+    EXPECT_TRUE(near(pixelAt(shot, 310, 600), kGreen));
+    EXPECT_TRUE(near(pixelAt(shot, 375, 600), kGreen));
+    EXPECT_TRUE(near(pixelAt(shot, 385, 600), kBlack));
 
     b->setDirection(ui::LoadingBar::Direction::RIGHT);
     shot = capture();
-    EXPECT_TRUE(near(at(shot, 310, 600), kBlack));
-    EXPECT_TRUE(near(at(shot, 425, 600), kGreen));
-    EXPECT_TRUE(near(at(shot, 495, 600), kGreen));
+    EXPECT_TRUE(near(pixelAt(shot, 310, 600), kBlack));
+    EXPECT_TRUE(near(pixelAt(shot, 425, 600), kGreen));
+    EXPECT_TRUE(near(pixelAt(shot, 495, 600), kGreen));
     EXPECT_EQ(b->getVisibleRect(), Rect(120, 0, 80, 20));
 
     b->setPercent(0);
-    EXPECT_TRUE(near(at(capture(), 495, 600), kBlack));
+    EXPECT_TRUE(near(pixelAt(capture(), 495, 600), kBlack));
 }
 
 TEST_F(Bar, ProgressActionsDriveIt) {

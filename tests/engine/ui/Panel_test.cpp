@@ -30,17 +30,17 @@ TEST_F(PanelLook, BackgroundColourOpacityGradientAndPicture) {
     pictured->setBackGroundImage("yellow", ui::TextureResType::PLIST);  // 100 × 50, stretched
 
     Image shot = capture();
-    EXPECT_TRUE(near(at(shot, 100, 100), Color4B(128, 0, 0, 255), 4));
-    EXPECT_TRUE(near(at(shot, 400, 315), kBlue, 12)) << "start colour at the top";
-    EXPECT_TRUE(near(at(shot, 400, 4), kGreen, 12)) << "end colour at the bottom";
-    EXPECT_TRUE(near(at(shot, 700, 100), kBlack)) << "no colour type: nothing drawn";
-    EXPECT_TRUE(near(at(shot, 5, 405), kYellow));
-    EXPECT_TRUE(near(at(shot, 295, 495), kYellow));
+    EXPECT_TRUE(near(pixelAt(shot, 100, 100), Color4B(128, 0, 0, 255), 4));
+    EXPECT_TRUE(near(pixelAt(shot, 400, 315), kBlue, 12)) << "start colour at the top";
+    EXPECT_TRUE(near(pixelAt(shot, 400, 4), kGreen, 12)) << "end colour at the bottom";
+    EXPECT_TRUE(near(pixelAt(shot, 700, 100), kBlack)) << "no colour type: nothing drawn";
+    EXPECT_TRUE(near(pixelAt(shot, 5, 405), kYellow));
+    EXPECT_TRUE(near(pixelAt(shot, 295, 495), kYellow));
 
     // The panel's own opacity dims its background too (fades of whole layouts).
     solid->setBackGroundColorOpacity(255);
     solid->setOpacity(0);
-    EXPECT_TRUE(near(at(capture(), 100, 100), kBlack));
+    EXPECT_TRUE(near(pixelAt(capture(), 100, 100), kBlack));
 }
 
 TEST_F(PanelLook, ClippingHidesChildrenOutsideFromEyeAndFinger) {
@@ -52,14 +52,14 @@ TEST_F(PanelLook, ClippingHidesChildrenOutsideFromEyeAndFinger) {
     log.attach(b);
 
     Image shot = capture();
-    EXPECT_TRUE(near(at(shot, 340, 200), kRed)) << "no clipping yet";
+    EXPECT_TRUE(near(pixelAt(shot, 340, 200), kRed)) << "no clipping yet";
     tap({340, 200});
     EXPECT_EQ(log.clicks, 1);
 
     p->setClippingEnabled(true);
     shot = capture();
-    EXPECT_TRUE(near(at(shot, 280, 200), kRed));
-    EXPECT_TRUE(near(at(shot, 340, 200), kBlack));
+    EXPECT_TRUE(near(pixelAt(shot, 280, 200), kRed));
+    EXPECT_TRUE(near(pixelAt(shot, 340, 200), kBlack));
     log = {};
     tap({340, 200});
     EXPECT_TRUE(log.heardNothing()) << "the clipped part is not there for the finger";

@@ -179,9 +179,9 @@ TEST_F(ScrollList, RowsOutsideTheViewAreNeitherTouchedNorDrawn) {
     EXPECT_EQ(beneathLog.clicks, 1);
 
     Image shot = capture();
-    EXPECT_TRUE(near(at(shot, 400, 540), kGreen)) << "row 0, inside the view";
-    EXPECT_TRUE(near(at(shot, 400, 190), kBlue)) << "row 3 is clipped; the button beneath shows";
-    EXPECT_TRUE(near(at(shot, 400, 202), kGreen)) << "the part of row 3 inside the view";
+    EXPECT_TRUE(near(pixelAt(shot, 400, 540), kGreen)) << "row 0, inside the view";
+    EXPECT_TRUE(near(pixelAt(shot, 400, 190), kBlue)) << "row 3 is clipped; the button beneath shows";
+    EXPECT_TRUE(near(pixelAt(shot, 400, 202), kGreen)) << "the part of row 3 inside the view";
 
     // Scrolled into view, the row answers.
     list->jumpToPercentVertical(50);  // container at -400: row 3 at (400, 580)

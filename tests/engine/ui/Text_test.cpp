@@ -54,7 +54,7 @@ TEST_F(TextWidgets, BitmapFontTextFollowsItsString) {
     t->setString("1212");
     EXPECT_EQ(t->getString(), "1212");
     EXPECT_GT(t->getContentSize().width, 3 * w1);
-    EXPECT_TRUE(near(at(capture(), 400 - t->getContentSize().width / 2 + 2, 600), kYellow));
+    EXPECT_TRUE(near(pixelAt(capture(), 400 - t->getContentSize().width / 2 + 2, 600), kYellow));
 }
 
 }  // namespace

@@ -33,6 +33,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/ui/Widget.h"
+#include "tests/support/Pictures.h"
+#include "tests/support/Printers.h"
 
 namespace qv::test {
 
@@ -143,38 +145,16 @@ protected:
     // ---- Pictures ----
     // A solid w × h atlas frame registered under `name`.
     static void addFrame(const std::string& name, int w, int h, Color4B c) {
-        std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
-        for (size_t i = 0; i < px.size(); i += 4) {
-            px[i] = c.r;
-            px[i + 1] = c.g;
-            px[i + 2] = c.b;
-            px[i + 3] = c.a;
-        }
-        Texture2D* t = Texture2D::createWithPixels(w, h, std::move(px), "frame:" + name);
+        Texture2D* t = Texture2D::createWithPixels(w, h, pixels(w, h, c), "frame:" + name);
         SpriteFrameCache::getInstance().addSpriteFrame(SpriteFrame::create(t), name);
     }
     // A solid w × h PNG file at the resource root; returns its relative name.
     std::string writePng(const std::string& name, int w, int h, Color4B c) {
-        std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
-        for (size_t i = 0; i < px.size(); i += 4) {
-            px[i] = c.r;
-            px[i + 1] = c.g;
-            px[i + 2] = c.b;
-            px[i + 3] = c.a;
-        }
-        fs::path path = root_ / name;
-        fs::create_directories(path.parent_path());
-        EXPECT_TRUE(savePNG(path.string(), w, h, px));
+        EXPECT_TRUE(test::writePng(root_ / name, w, h, c)) << name;
         return name;
     }
     // A system font copied into the resources under `name`; false when none is installed.
-    bool installFont(const std::string& name) {
-        const fs::path src = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        if (!fs::exists(src)) return false;
-        fs::create_directories((root_ / name).parent_path());
-        fs::copy_file(src, root_ / name, fs::copy_options::overwrite_existing);
-        return true;
-    }
+    bool installFont(const std::string& name) { return installSystemFont(root_, name); }
     void writeFile(const std::string& name, const std::string& text);
 
     // ---- What the player sees ----
@@ -183,16 +163,6 @@ protected:
         Image img;
         EXPECT_TRUE(renderSceneToImage(nullptr, 800, 1280, img, kBlack));
         return img;
-    }
-    // The pixel at design point (x, y), y up.
-    static Color4B at(const Image& img, float x, float y) {
-        int px = int(x), py = img.height - 1 - int(y);
-        if (px < 0 || py < 0 || px >= img.width || py >= img.height) return {0, 0, 0, 0};
-        const uint8_t* p = &img.rgba[(size_t(py) * size_t(img.width) + size_t(px)) * 4];
-        return {p[0], p[1], p[2], p[3]};
-    }
-    static bool near(Color4B a, Color4B b, int tol = 3) {
-        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
     }
     [[nodiscard]] bool logged(const std::string& part) const {
         for (const auto& l : logLines_)
@@ -218,14 +188,6 @@ inline void UITest::writeFile(const std::string& name, const std::string& text) 
 
 }  // namespace qv::test
 
-namespace qv {
-inline std::ostream& operator<<(std::ostream& os, Color4B c) {
-    return os << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
-}
-inline std::ostream& operator<<(std::ostream& os, Vec2 v) {
-    return os << "(" << v.x << ", " << v.y << ")";
-}
-}  // namespace qv
 namespace qv::ui {
 inline std::ostream& operator<<(std::ostream& os, Widget::TouchEventType t) {
     const char* n[] = {"BEGAN", "MOVED", "ENDED", "CANCELED"};

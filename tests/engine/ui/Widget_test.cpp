@@ -116,9 +116,9 @@ TEST_F(WidgetTouch, DisabledButtonShowsItsDisabledPictureAndDisablingMidTouchCan
     up({400, 600});
     EXPECT_EQ(log.phases, (std::vector<T>{T::BEGAN, T::CANCELED}));
     EXPECT_EQ(b->getCurrentRenderer(), b->getRendererDisabled());
-    EXPECT_TRUE(near(at(capture(), 400, 600), kBlue));
+    EXPECT_TRUE(near(pixelAt(capture(), 400, 600), kBlue));
     b->setEnabled(true);
-    EXPECT_TRUE(near(at(capture(), 400, 600), kRed));
+    EXPECT_TRUE(near(pixelAt(capture(), 400, 600), kRed));
 }
 
 TEST_F(WidgetTouch, DisablingAParentMidTouchCancelsTheChildAtOnce) {

@@ -4,6 +4,7 @@
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/LoadingScene.h"
 #include "Classes/block/frame/StoredState.h"
+#include "Classes/block/navigation/OutScene.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Label.h"
@@ -115,10 +116,10 @@ TEST(LoadingScreen, CountsInStepsOfFiveAndHandsOverAtNinetyFive) {
         EXPECT_GT(std::stoi(seen[i]), std::stoi(seen[i - 1]));
     }
     EXPECT_TRUE(h.logged("------- loadComplete ------"));
-    // Until the home screen exists, the first level of Easy follows.
-    ASSERT_NE(h.gameScene(), nullptr);
-    EXPECT_EQ(h.gameScene()->difficulty, Easy);
-    EXPECT_EQ(h.gameScene()->levelNumber, 1);
+    // The home screen follows.
+    qv::Scene* next = h.runningScene();
+    ASSERT_TRUE(next && !next->getChildren().empty());
+    EXPECT_NE(dynamic_cast<OutScene*>(next->getChildren()[0]), nullptr);
 }
 
 TEST(Frame, TheFrameLayoutIsStretchedToTheVisibleArea) {

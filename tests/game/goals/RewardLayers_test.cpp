@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "Classes/block/frame/LayerTags.h"
@@ -13,6 +14,8 @@
 #include "engine/base/StringFormat.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/layout/SkeletalAnimationNode.h"
+#include "engine/render/Image.h"
+#include "engine/render/SceneCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/TextBMFont.h"
@@ -165,5 +168,73 @@ TEST_F(RewardLayers, TheCoinsFlyToTheCounterAtTheTopOnEveryScreenHeight) {
     ASSERT_NE(bar, nullptr);
     EXPECT_FLOAT_EQ(bar->getPositionY(), v.height - 90 - (v.height - 1280) / 2);
 }
+
+}  // namespace
+
+namespace {
+
+// Drawn over the game screen at the three phone shapes: the coin and its amount in the
+// middle over the burst, the game dimmed around it. QV_SHOT_DIR=dir keeps the pictures.
+class RewardLooks : public ::testing::TestWithParam<int> {};
+
+TEST_P(RewardLooks, TheCoinAndItsBurstSitInTheMiddleOfADimmedScreen) {
+    GameHarness::Options o;
+    o.frame = qv::Size(800, float(GetParam()));
+    GameHarness h(o);
+    GameScene* game = h.openLevel(Easy, 0, 1);
+    h.advance(0.5);
+    game->addChild(GetRewardLayers::createWithType(REWARD_COIN, 50), zorder::kPopup);
+    h.advance(0.6);
+    const qv::Size v = h.visibleSize();
+    qv::Image img;
+    ASSERT_TRUE(qv::renderSceneToImage(nullptr, 400, int(v.height / 2), img));
+    if (const char* dir = std::getenv("QV_SHOT_DIR"))
+        qv::renderSceneToPNG(nullptr, 800, int(v.height), qv::format("%s/reward-%d.png", dir, GetParam()));
+    auto px = [&](int x, int y) { return &img.rgba[size_t(y * img.width + x) * 4]; };
+    // Gold at the coin, a little left of the middle (the amount is to its right).
+    int gold = 0;
+    for (int y = img.height / 2 - 20; y < img.height / 2 + 20; ++y)
+        for (int x = img.width / 2 - 40; x < img.width / 2 + 10; ++x) {
+            const uint8_t* p = px(x, y);
+            gold += p[0] > 200 && p[1] > 150 && p[2] < 120;
+        }
+    EXPECT_GT(gold, 300);
+    // The screen around is dimmed: a corner is darker than the undimmed frame's cream.
+    const uint8_t* corner = px(5, img.height - 5);
+    EXPECT_LT(corner[0], 170);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, RewardLooks, ::testing::Values(1066, 1280, 1422));
+
+}  // namespace
+
+namespace {
+
+// Wherever the counter is drawn (the layout is scaled on screens relatively wider than
+// 800 : 1280), each coin ends on the counter's icon.
+class CoinTarget : public ::testing::TestWithParam<int> {};
+
+TEST_P(CoinTarget, EveryCoinLandsOnTheIcon) {
+    GameHarness::Options o;
+    o.frame = qv::Size(800, float(GetParam()));
+    GameHarness h(o);
+    GameScene* game = h.openLevel(Easy, 0, 1);
+    auto* layer = FlyCoinLayer::createWithCoin(1, {400, 700});
+    game->addChild(layer, 20000);
+    qv::Node* icon = layer->find("xingxingchengju_2");
+    ASSERT_NE(icon, nullptr);
+    const qv::Vec2 target = icon->convertToWorldSpace(icon->getAnchorPointInPoints());
+    qv::Node* coin = nullptr;
+    for (qv::Node* c : layer->getChildren())
+        if (c != layer->layoutRoot()) coin = c;
+    ASSERT_NE(coin, nullptr);
+    qv::RefPtr<qv::Node> keep(coin);
+    h.advance(0.99);
+    const qv::Vec2 at = coin->convertToWorldSpace(coin->getAnchorPointInPoints());
+    EXPECT_NEAR(at.x, target.x, 6.0f);
+    EXPECT_NEAR(at.y, target.y, 6.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, CoinTarget, ::testing::Values(1066, 1280, 1422));
 
 }  // namespace

@@ -37,6 +37,9 @@ public:
     }
 
     BlockCell* cell(int row, int column) const { return BlockGame::BlockBgArr[row][column]; }
+    // What the board holds at a cell: its fill, as the player sees it drawn.
+    const rules::BoardCell& at(int row, int column) const { return *game->state().cell({row, column}); }
+    bool selected(int row, int column) const { return game->state().isSelected({row, column}); }
     BlockBox* piece(int colour) const {
         return dynamic_cast<BlockBox*>(game->touchBar->getChildByTag(colour + 500));
     }
@@ -52,20 +55,22 @@ public:
     // The finger position that brings the piece's anchor point onto a board cell's centre
     // while dragging: the piece is drawn 150 touch-bar units above the finger, and the
     // anchor correction (45, 40) is measured from the anchor cell's lower-left corner.
-    qv::Vec2 fingerForAnchorOn(int colour, qv::Vec2 target) const {
+    // `target` is in the board's own units, as cell positions are.
+    qv::Vec2 fingerForAnchorOn(int colour, qv::Vec2 target) const { return fingerFor(game, colour, target); }
+    static qv::Vec2 fingerFor(BlockGame* game, int colour, qv::Vec2 target) {
         MoveBox* anchor = BlockGame::MoveBoxArr[colour][0];
         qv::Size s = anchor->getContentSize();
         // In the piece, the anchor cell (scale 0.5, centred) has its lower-left corner here.
         qv::Vec2 cornerInBox = anchor->getPosition() - qv::Vec2(s.width / 4, s.height / 4);
-        qv::Vec2 cornerInBar = game->touchBar->convertToNodeSpace(target - qv::Vec2(45, 40));
+        qv::Vec2 cornerInBar =
+            game->touchBar->convertToNodeSpace(game->convertToWorldSpace(target - qv::Vec2(45, 40)));
         qv::Vec2 boxPos = cornerInBar - cornerInBox * 2.0f;  // the dragged piece is at scale 2
         return game->touchBar->convertToWorldSpace(boxPos - qv::Vec2(0, 150));
     }
     int filledCount() const {
         int n = 0;
-        for (auto& row : BlockGame::BlockBgArr)
-            for (BlockCell* c : row)
-                if (c && c->filled && !c->fixed) ++n;
+        for (const rules::BoardCell& c : game->state().cells())
+            if (c.filled && !c.fixed) ++n;
         return n;
     }
 

@@ -18,10 +18,14 @@ TEST_P(BoardGeometry, OneCellBoardIsCentredInTheUpperBand) {
     GameHarness h(o);
     BoardFixture f(h);
     f.build(element({"ab"}, 1), element({"ab"}, 1));
-    float vh = h.visibleSize().height;
+    // In the board's own units: the play area, 1280 high on screens wider than 800 : 1280.
+    float ph = rules::playArea(h.visibleSize()).size.height;
+    EXPECT_EQ(ph, std::max(1280.0f, h.visibleSize().height));
     qv::Vec2 p = f.cell(0, 1)->getPosition();
     EXPECT_NEAR(p.x, 400, 1e-3);
-    EXPECT_NEAR(p.y, 0.75f * vh - 50, 1e-3);
+    EXPECT_NEAR(p.y, 0.75f * ph - 50, 1e-3);
+    // On screen it is in the middle across, whatever the shape.
+    EXPECT_NEAR(f.onCell(0, 1).x, 400, 1e-3);
 }
 
 TEST_P(BoardGeometry, NeighbouringCellsKeepTheGridSpacingAfterCentring) {
@@ -39,7 +43,7 @@ TEST_P(BoardGeometry, NeighbouringCellsKeepTheGridSpacingAfterCentring) {
     EXPECT_NEAR(c00.y - c10.y, s.height + 1, 1e-3);
     // Centred on the middle of the cell centres, which differ by half a cell in height.
     float midY = (c01.y + c10.y) / 2;
-    EXPECT_NEAR(midY, 0.75f * h.visibleSize().height - 50, 1e-3);
+    EXPECT_NEAR(midY, 0.75f * rules::playArea(h.visibleSize()).size.height - 50, 1e-3);
     EXPECT_NEAR((c00.x + c01.x) / 2, 400, 1e-3);
 }
 
@@ -69,13 +73,12 @@ TEST(BoardCells, FixedCellStartsFilledAndShowsTheStone) {
     f.build(element({"abbc", "addc", "anda"}, 4), element({"abbc", "addc", "aada"}, 3));
     BlockCell* fixed = f.cell(2, 1);
     ASSERT_NE(fixed, nullptr);
-    EXPECT_TRUE(fixed->fixed);
-    EXPECT_TRUE(fixed->filled);
-    EXPECT_EQ(fixed->fillColor, 0);
+    EXPECT_TRUE(fixed->isFixed());
+    EXPECT_TRUE(f.at(2, 1).fixed);
+    EXPECT_TRUE(f.at(2, 1).filled);
+    EXPECT_EQ(f.at(2, 1).fillColor, 0);
     EXPECT_FALSE(fixed->overlaySprite->isVisible());
-    EXPECT_EQ(f.game->mapColors[0], 1);
-    EXPECT_EQ(f.game->mapColors[3], 13);
-    EXPECT_EQ(f.game->mapColors[4], 0);
+    EXPECT_EQ(f.game->state().mapColors(), (std::vector<int>{1, 2, 3, 13}));
 }
 
 TEST(BoardCells, OnlyTheFirstNineLettersOfARowMakeCells) {
@@ -93,9 +96,7 @@ TEST(Tray, PiecesComeInColourListOrderAndSitOnTheirGreyHexagons) {
     BoardFixture f(h);
     // Colours 4, 2 and 7, first seen in that order.
     f.build(element({"ecch", "eaah"}, 3), element({"eaccaah", "eaaaaah"}, 3));
-    EXPECT_EQ(f.game->trayColors[0], 4);
-    EXPECT_EQ(f.game->trayColors[1], 2);
-    EXPECT_EQ(f.game->trayColors[2], 7);
+    EXPECT_EQ(f.game->state().trayColors(), (std::vector<int>{4, 2, 7}));
     for (int k : {4, 2, 7}) {
         BlockBox* box = f.piece(k);
         ASSERT_NE(box, nullptr) << k;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/block/frame/GlobalSchedule.h"
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "Classes/block/sdk/RateLayer.h"
@@ -51,17 +52,18 @@ TEST(PopupDecision, TheFirstWinOfLevelFiftyOpensSceneCompletionThenTheVictoryScr
     ASSERT_NE(g->board, nullptr);
     g->board->winAction();
     h.advance(1.975);
-    EXPECT_FALSE(h.logged("scene completion"));
+    EXPECT_EQ(g->getChildByTag(gametag::kSceneComplete), nullptr);
     h.advance(0.05);
     EXPECT_TRUE(state::sceneMedal(1, 2).get());
-    EXPECT_TRUE(h.logged("scene completion"));
-    EXPECT_FALSE(h.logged("victory"));
+    EXPECT_NE(g->getChildByTag(gametag::kSceneComplete), nullptr);
+    EXPECT_EQ(g->getChildByTag(gametag::kWin), nullptr);
     // The next win of the same level goes to the victory screen.
+    g->getChildByTag(gametag::kSceneComplete)->removeFromParent();
     g->ShowMap();
     h.frames(1);
     g->board->winAction();
     h.advance(2.05);
-    EXPECT_TRUE(h.logged("victory"));
+    EXPECT_NE(g->getChildByTag(gametag::kWin), nullptr);
 }
 
 TEST(PopupDecision, WithTheRatingTimerAt600TheRatingPopupOpensAndTheTimerResets) {
@@ -75,7 +77,7 @@ TEST(PopupDecision, WithTheRatingTimerAt600TheRatingPopupOpensAndTheTimerResets)
     bool rating = false;
     for (qv::Node* c : g->getChildren()) rating = rating || dynamic_cast<RateLayer*>(c);
     EXPECT_TRUE(rating);
-    EXPECT_FALSE(h.logged("victory"));
+    EXPECT_EQ(g->getChildByTag(gametag::kWin), nullptr) << "the victory screen waits for the rating pop-up";
     EXPECT_LT(GlobalSchedule::getRateTimes(), 3);
     GlobalSchedule::stop();
 }
@@ -83,19 +85,19 @@ TEST(PopupDecision, WithTheRatingTimerAt600TheRatingPopupOpensAndTheTimerResets)
 TEST_F(Completion, ResetSendsEveryPieceHomeAndShowsEmptyCellsInTheResetLook) {
     f.build(element({"bbc"}, 2), element({"bbac"}, 2));
     place(1, 0, 0);
-    ASSERT_TRUE(f.cell(0, 0)->filled);
+    ASSERT_TRUE(f.at(0, 0).filled);
     f.game->reTry();
     EXPECT_TRUE(f.game->returning);
     for (int c = 0; c < 3; ++c) {
-        EXPECT_FALSE(f.cell(0, c)->filled);
-        EXPECT_EQ(f.cell(0, c)->fillColor, 0);
+        EXPECT_FALSE(f.at(0, c).filled);
+        EXPECT_EQ(f.at(0, c).fillColor, 0);
         EXPECT_TRUE(f.cell(0, c)->overlaySprite->isVisible());
         EXPECT_EQ(f.cell(0, c)->overlaySprite->getOpacity(), 100);
     }
-    // A second reset while pieces fly does nothing.
-    f.cell(0, 2)->fillColor = 7;
+    // A second reset while pieces fly does nothing: the cell keeps the look it has.
+    f.cell(0, 2)->hideAlphaSprite();
     f.game->reTry();
-    EXPECT_EQ(f.cell(0, 2)->fillColor, 7);
+    EXPECT_FALSE(f.cell(0, 2)->overlaySprite->isVisible());
     h.advance(0.2);
     EXPECT_FALSE(f.game->returning);
     EXPECT_TRUE(f.piece(1)->isVisible());
@@ -133,7 +135,7 @@ TEST_F(Completion, SkipFliesOnePieceASecondThenCompletes) {
     h.advance(4.2 - t + 0.025);
     EXPECT_FALSE(f.game->touchBar->isVisible());
     // Each cell took its own solution colour.
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(f.cell(0, c)->fillColor, c + 1);
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(f.at(0, c).fillColor, c + 1);
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ protected:
     void press(GameScene* g, const char* name) { h.tap(h.centreOf(button(g, name))); }
     int revealedColours(GameScene* g) {
         int n = 0;
-        for (bool b : g->board->colorHinted) n += b;
+        for (size_t j = 0; j < g->board->state().mapColors().size(); ++j)
+            n += g->board->state().colorHinted(int(j));
         return n;
     }
 
@@ -64,7 +65,7 @@ TEST_F(GameScreen, SkipNeedsFiftyCoinsAndThenSolvesTheLevel) {
     press(g, "Button_7_0");
     EXPECT_EQ(state::Coin.get(), 0);
     EXPECT_TRUE(g->touchBlocker->isVisible());
-    h.advance(0.2 + g->board->colorCount * 1.0 + 0.1);
+    h.advance(0.2 + g->board->state().colorCount() * 1.0 + 0.1);
     EXPECT_FALSE(g->board->touchBar->isVisible());  // completed
     EXPECT_FALSE(g->buttonPanel->isVisible());
 }
@@ -73,12 +74,12 @@ TEST_F(GameScreen, APaidHintCostsTwentyFiveRevealsInColourListOrderAndIsFreeWhen
     GameScene* g = open(200);
     EXPECT_EQ(g->hintPrice, 25);
     int colours = 0;
-    for (int c : g->board->mapColors) colours += c != 0;
+    for (int c : g->board->state().mapColors()) colours += c != 0;
     for (int i = 1; i <= colours; ++i) {
         press(g, "Button_7_1");
         EXPECT_EQ(state::Coin.get(), 200 - 25 * i);
         EXPECT_EQ(revealedColours(g), i);
-        EXPECT_TRUE(g->board->colorHinted[i - 1]) << "hints follow the board's colour list";
+        EXPECT_TRUE(g->board->state().colorHinted(i - 1)) << "hints follow the board's colour list";
     }
     press(g, "Button_7_1");  // nothing left to reveal
     EXPECT_EQ(state::Coin.get(), 200 - 25 * colours);
@@ -118,7 +119,7 @@ TEST_F(GameScreen, TheMenuFoldsOutItsFourButtonsAndFoldsThemBack) {
     const char* folded[] = {"Button_7_2", "Button_7_3", "Button_7_4", "Button_7_5"};
     for (const char* n : folded) EXPECT_FALSE(button(g, n)->isVisible()) << n;
     press(g, "Button_7");
-    EXPECT_TRUE(g->menuOpen);
+    EXPECT_TRUE(g->menu().isOpen());
     for (const char* n : folded) EXPECT_TRUE(button(g, n)->isVisible()) << n;
     EXPECT_FALSE(button(g, "Button_7_0")->isVisible());
     EXPECT_FALSE(button(g, "Button_7_1")->isVisible());
@@ -126,7 +127,7 @@ TEST_F(GameScreen, TheMenuFoldsOutItsFourButtonsAndFoldsThemBack) {
     EXPECT_TRUE(h.logged("video coins"));
     h.advance(1.0);
     press(g, "Button_7");
-    EXPECT_FALSE(g->menuOpen);
+    EXPECT_FALSE(g->menu().isOpen());
     for (const char* n : folded) EXPECT_FALSE(button(g, n)->isVisible()) << n;
     EXPECT_TRUE(button(g, "Button_7_0")->isVisible());
     EXPECT_EQ(h.audio().countEffects("button.ogg"), 2);
@@ -136,7 +137,7 @@ TEST_F(GameScreen, GuardedButtonsAreSilentAndIdleWhileAPopupCloses) {
     GameScene* g = open();
     g->setPopupClosing(true);
     press(g, "Button_7");
-    EXPECT_FALSE(g->menuOpen);
+    EXPECT_FALSE(g->menu().isOpen());
     EXPECT_EQ(h.audio().countEffects("button.ogg"), 0);
     // The reset button is not guarded.
     h.tap(h.centreOf(g->resetButton));
@@ -147,7 +148,7 @@ TEST_F(GameScreen, ResetEmptiesTheBoard) {
     GameScene* g = open();
     g->board->nextLevelAction();
     h.advance(1.0);  // the first piece has landed
-    ASSERT_GT(g->board->colorCount, 0);
+    ASSERT_GT(g->board->state().colorCount(), 0);
     // Touches are blocked while the level solves itself; once a new level starts, reset works.
     g->ShowMap();
     h.frames(1);
@@ -157,14 +158,16 @@ TEST_F(GameScreen, ResetEmptiesTheBoard) {
     EXPECT_FALSE(g->board->returning);
 }
 
-TEST_F(GameScreen, WithoutALevelSelectionTheBackKeyKeepsThePlayerOnTheLevel) {
+TEST_F(GameScreen, TheBackKeyLeavesForTheLevelSelectionOfTheScene) {
     GameScene* g = open(0, Easy, 1, 12);
     h.key(qv::KeyCode::BACK);
     h.frames(1);
-    EXPECT_EQ(h.gameScene(), g);
-    EXPECT_TRUE(h.logged("the level selection is not part of this build"));
+    EXPECT_NE(h.gameScene(), g);
     EXPECT_EQ(CommonTool::getInstance()->homeLayerFlag, 6);
-    ASSERT_NE(g->board, nullptr);
+    qv::Node* home = CommonTool::getInstance()->homeLayerHost;
+    ASSERT_NE(home, nullptr);
+    EXPECT_NE(home->getChildByTag(LAYER_LEVELS), nullptr);
+    CommonTool::getInstance()->homeLayerFlag = 0;
 }
 
 // A pop-up of the menu that closes with a half-second animation.
@@ -191,12 +194,12 @@ TEST_F(GameScreen, ClosingTheMenuClosesItsPopupWithTheClosingProtocol) {
     int sounds = h.audio().countEffects("button.ogg");
     press(g, "Button_7");
     EXPECT_EQ(h.audio().countEffects("button.ogg"), sounds);
-    EXPECT_FALSE(g->menuOpen);
+    EXPECT_FALSE(g->menu().isOpen());
     h.advance(0.5);
     EXPECT_FALSE(g->isPopupClosing());
     EXPECT_EQ(g->getChildByTag(6), nullptr);
     press(g, "Button_7");
-    EXPECT_TRUE(g->menuOpen);
+    EXPECT_TRUE(g->menu().isOpen());
 }
 
 TEST_F(GameScreen, APopupSwallowsTouchesMeantForTheScreenBeneath) {

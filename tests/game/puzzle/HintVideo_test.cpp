@@ -36,7 +36,8 @@ protected:
     int count(const std::string& call) const { return int(std::count(calls.begin(), calls.end(), call)); }
     int revealed(GameScene* g) const {
         int n = 0;
-        for (bool b : g->board->colorHinted) n += b;
+        for (size_t j = 0; j < g->board->state().mapColors().size(); ++j)
+            n += g->board->state().colorHinted(int(j));
         return n;
     }
 
@@ -51,7 +52,7 @@ TEST_F(HintVideo, ThreeVideosADayThenTheButtonIsDimmedUntilANewScreenOnANewDay) 
     for (int i = 1; i <= 3; ++i) {
         watch(g);
         EXPECT_EQ(state::hitsVideoTimes.get(), i);
-        EXPECT_EQ(revealed(g), std::min(i, g->board->colorCount));
+        EXPECT_EQ(revealed(g), std::min(i, g->board->state().colorCount()));
     }
     EXPECT_EQ(count("showVideo(0)"), 3);
     EXPECT_EQ(count("UMUserAgent(\"onEvent\",\"look_video_get_hint\",1,0)"), 3);

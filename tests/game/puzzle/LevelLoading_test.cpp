@@ -8,9 +8,11 @@
 #include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "Classes/block/puzzle/LevelLoader.h"
+#include "Classes/block/sdk/SDKInterface.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/game/sdk/RecordingSdk.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -111,6 +113,24 @@ TEST_F(BrokenLevels, TheGameScreenBuildsNoBoardAndGoesBackToTheFirstLevel) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->levelNumber, 1);
     EXPECT_NE(back->board, nullptr);
+}
+
+TEST_F(BrokenLevels, OnlyTheLevelThatIsShownCountsAsStarted) {
+    std::vector<std::string> calls;
+    sdktest::RecordingSdk::Answers answers;
+    SDKInterface::setBackend(std::make_unique<sdktest::RecordingSdk>(&calls, &answers));
+    replaceLevel7("xml/Easy/level1.xml", "");
+    AppDelegate::configureEngine();
+    qv::Director::getInstance()->runWithScene(GameScene::createSceneWithHard(Easy, 0, 7, ""));
+    h.frames(2);
+    ASSERT_NE(h.gameScene(), nullptr);
+    EXPECT_EQ(h.gameScene()->levelNumber, 1);
+    std::vector<std::string> starts;
+    for (const std::string& c : calls)
+        if (c.find("guanqiandadian") != std::string::npos) starts.push_back(c);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_NE(starts[0].find("\"1-1-1\""), std::string::npos) << starts[0];
+    SDKInterface::useMode(SdkMode::Jni);
 }
 
 TEST_F(BrokenLevels, ABoardWithoutAColorAttributeStillLoadsButGivesNoHints) {

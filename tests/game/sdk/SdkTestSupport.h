@@ -19,6 +19,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
+#include "tests/support/LogCapture.h"
 
 namespace sdktest {
 
@@ -54,29 +55,7 @@ public:
     void onAnswer(int) { ++calls; }
 };
 
-// Collects log lines while it lives (and keeps them off stderr).
-class LogCapture {
-public:
-    LogCapture() {
-        qv::setLogToStderr(false);
-        previous_ = qv::setLogSink([this](qv::LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() {
-        qv::setLogSink(previous_);
-        qv::setLogToStderr(true);
-    }
-    [[nodiscard]] int count(const std::string& part) const {
-        int n = 0;
-        for (auto& l : lines)
-            if (l.find(part) != std::string::npos) ++n;
-        return n;
-    }
-    [[nodiscard]] bool contains(const std::string& part) const { return count(part) > 0; }
-    std::vector<std::string> lines;
-
-private:
-    qv::LogSink previous_;
-};
+using qv::test::LogCapture;
 
 class SdkStage : public ::testing::Test {
 protected:

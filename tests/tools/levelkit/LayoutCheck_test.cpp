@@ -46,10 +46,15 @@ TEST(LayoutCheck, BoardClearance) {
     for (int r = 0; r < rules::kBoardRows; ++r) {
         for (int c = 0; c < rules::kBoardColumns; ++c) full.push_back({{r, c}, 1});
     }
-    EXPECT_EQ(joined(boardClearanceFaults(full)), "");
-    // On a 3:4 tablet shape the largest board reaches into the tray background.
-    const std::string tablet = joined(boardClearanceFaults(full, {800, 1066}));
-    EXPECT_NE(tablet.find("into the tray background"), std::string::npos) << tablet;
+    // The largest board clears the tray and the top bar on every screen shape the game
+    // supports: on a 3:4 tablet the play area is the reference screen, scaled down.
+    for (float height : {1066.0f, 1200.0f, 1280.0f, 1422.0f})
+        EXPECT_EQ(joined(boardClearanceFaults(full, {800, height})), "") << height;
+    // A board pushed a row lower than the grid allows reaches into the tray background.
+    std::vector<rules::LevelCell> tall = full;
+    for (int c = 0; c < rules::kBoardColumns; ++c) tall.push_back({{7, c}, 1});
+    const std::string low = joined(boardClearanceFaults(tall));
+    EXPECT_NE(low.find("into the tray background"), std::string::npos) << low;
 }
 
 }  // namespace

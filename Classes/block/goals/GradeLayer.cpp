@@ -1,0 +1,105 @@
+#include "Classes/block/goals/GradeLayer.h"
+
+#include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/PopupConventions.h"
+#include "Classes/block/frame/StoredState.h"
+#include "Classes/block/sdk/SDKUtil.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/StringFormat.h"
+#include "engine/render/Label.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/TextBMFont.h"
+
+GradeLayer* GradeLayer::create() {
+    return qv::createAndInit<GradeLayer>();
+}
+
+bool GradeLayer::init() {
+    if (!BaseLayer::init()) return false;
+    playEffectIfSoundOn("sounds/audio_gameover_in.ogg");
+    if (!loadLayout("CSBs/05dengjijiemian.csb", 100)) return false;
+    initUi();
+    return true;
+}
+
+void GradeLayer::initUi() {
+    playOnce(0, 60, [] { SDKUtil::addNativeEvent(NATIVE_VICTORY); });
+    setCloseRange(100, 140);
+
+    auto* panel = find<qv::ui::Widget>("Panel_4");
+    auto* closeButton = find<qv::ui::Button>("Button_16");
+    if (panel) panel->setEnabled(false);
+    if (closeButton) closeButton->setEnabled(false);
+    runAction(qv::Sequence::create(qv::DelayTime::create(0.5f), qv::CallFunc::create([panel, closeButton] {
+                                       if (panel) panel->setEnabled(true);
+                                       if (closeButton) closeButton->setEnabled(true);
+                                   })));
+    for (const char* name : {"Button_16", "Button_8"}) {
+        auto* button = find<qv::ui::Button>(name);
+        onButton(name, [this, button] {
+            if (button) button->setEnabled(false);
+            close();
+        });
+    }
+
+    int grade = state::User_Grade.get();
+    qv::Node* badge = find("dengjihenxian_1");
+    auto* gradeNumber = find<qv::ui::TextBMFont>("BitmapFontLabel_1_0_0");
+    if (gradeNumber) gradeNumber->setString(qv::format("%d", grade));
+    CommonTool::GradeStep step = CommonTool::storedGradeStep();
+    if (qv::Node* group = find("chengjiu")) {
+        if (auto* text = qv::ui::seekByName<qv::ui::TextBMFont>(group, "BitmapFontLabel_1_0"))
+            text->setString(qv::format("%d/%d", step.done, step.size));
+        if (auto* bar = qv::ui::seekByName<qv::ui::LoadingBar>(group, "LoadingBar_2"))
+            bar->setPercent(float(step.done) / float(step.size) * 100.0f);
+    }
+
+    int language = state::Language.get();
+    if (language == 0) return;
+    CommonTool* tool = CommonTool::getInstance();
+    const qv::Color4B ink(33, 35, 90, 255);
+    if (qv::Node* title = find("changjing01_15")) {
+        title->setVisible(false);
+        auto* label = qv::Label::createWithTTF(tool->getStringByKey("Grade_Title"), "fonts/tahomabd.ttf", 40);
+        label->setName("titleText");
+        label->setPosition(title->getPosition());
+        (panel ? static_cast<qv::Node*>(panel) : layoutRoot())->addChild(label, title->getLocalZOrder() + 1);
+    }
+    qv::Node* word = find("ji_7");
+    if (word && badge && gradeNumber) {
+        word->setVisible(false);
+        auto* label = qv::Label::createWithTTF(tool->getStringByKey("Grade_Dengji"), "fonts/tahoma.ttf", 30);
+        label->setName("gradeText");
+        label->setTextColor(ink);
+        label->setPosition(gradeNumber->getPosition());
+        badge->addChild(label, gradeNumber->getLocalZOrder());
+        gradeNumber->setPosition(word->getPosition());
+    }
+    if (qv::Node* explanation = find("shenjijiangli_4")) {
+        explanation->setVisible(false);
+        auto* label = qv::Label::createWithTTF(tool->getStringByKey("Grade_ShuoMing"), "fonts/tahoma.ttf", 20,
+                                               qv::Size(), qv::TextHAlignment::CENTER);
+        label->setName("explanationText");
+        label->setTextColor(ink);
+        label->setPosition(explanation->getPosition());
+        (panel ? static_cast<qv::Node*>(panel) : layoutRoot())
+            ->addChild(label, explanation->getLocalZOrder() + 1);
+    }
+    if (auto* ok = find<qv::ui::Button>("Button_8")) {
+        std::string image = qv::format("picLaguages/%d/ok.png", language);
+        ok->loadTextureNormal(image);
+        ok->loadTexturePressed(image);
+    }
+}
+
+void GradeLayer::close() {
+    if (isClosing()) return;
+    SDKUtil::hideNative(NATIVE_VICTORY);
+    BaseLayer::close();
+}
+
+void GradeLayer::onExit() {
+    BaseLayer::onExit();
+    SDKUtil::hideNative(NATIVE_VICTORY);
+}

@@ -1,0 +1,324 @@
+#include "Classes/block/goals/Task.h"
+
+#include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/LayerTags.h"
+#include "Classes/block/frame/PopupConventions.h"
+#include "Classes/block/frame/StoredState.h"
+#include "Classes/block/goals/GoalRewards.h"
+#include "Classes/block/goals/TaskList.h"
+#include "Classes/block/puzzle/GameScene.h"
+#include "Classes/block/sdk/SDKUtil.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/StringFormat.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Label.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/TextBMFont.h"
+#include "engine/ui/UIHelper.h"
+#include "engine/ui/Widget.h"
+
+namespace {
+
+constexpr const char* kLayout = "CSBs/taskNode.csb";
+
+const Task::Presentation kTasks[8] = {
+    {"TB_xingxing.png", "taskPic/NR_dedaoxingxing.png", "get_stars", {300, 78}},
+    {"TB_suo.png", "taskPic/NR_tongguoguanqian.png", "complete_levels", {285, 78}},
+    {"TB_kanshiping.png", "taskPic/NR_tongguokanshiping.png", "watch_video", {0, 0}},
+    {"TB_tishi.png", "taskPic/NR_shiyoudaoju.png", "use_tips", {254, 78}},
+    {"TB_suo.png", "taskPic/NR_jieshouxiayigchengjing.png", "new_scene", {0, 0}},
+    {"TB_suo.png", "taskPic/NR_nextmode.png", "new_mode", {0, 0}},
+    {"TB_shengji.png", "taskPic/NR_dengjitisheng.png", "level_up", {0, 0}},
+    {"TB_facebook.png", "taskPic/FX_Facebook.png", "share", {0, 0}},
+};
+
+const Task::Presentation kAchievements[7] = {
+    {"TB_shengji.png", "taskPic/NR_dadaodengji.png", "level_up_achieve", {316, 78}},
+    {"TB_suo.png", "taskPic/NR_jieshuojiandanmshi.png", "easy_achieve", {425, 78}},
+    {"TB_suo.png", "taskPic/NR_jieshoukutms.png", "normal_achieve", {425, 78}},
+    {"TB_suo.png", "taskPic/NR_jieshoukunnanms.png", "hard_achieve", {425, 78}},
+    {"TB_suo.png", "taskPic/NR_jieshoutenanms.png", "veryhard_achieve", {425, 78}},
+    {"TB_xingxing.png", "taskPic/NR_dedaoxingxing.png", "star_achieve", {300, 78}},
+    {"TB_facebook.png", "taskPic/NR_denglufacebook.png", "facebook_achieve", {316, 78}},
+};
+
+constexpr qv::Color3B kPlates[6] = {{21, 218, 188},  {85, 221, 238},  {48, 207, 127},
+                                    {143, 132, 203}, {102, 164, 204}, {107, 129, 201}};
+constexpr qv::Color3B kCollectedPlate{58, 88, 152};
+constexpr qv::Color3B kCollectedTint{191, 191, 191};
+
+int clampIndex(int v, int n) {
+    return v < 0 ? 0 : (v >= n ? n - 1 : v);
+}
+
+float percentOf(int progress, int target) {
+    if (target <= 0) return 0;
+    return float(progress) / float(target) * 100.0f;
+}
+
+}  // namespace
+
+const Task::Presentation& Task::taskPresentation(TaskType t) {
+    return kTasks[clampIndex(t, 8)];
+}
+
+const Task::Presentation& Task::achievementPresentation(AchievementType a) {
+    return kAchievements[clampIndex(a, 7)];
+}
+
+Task* Task::createWithTaskType(TaskType t) {
+    auto* row = new Task();
+    if (!row->initWithTaskType(t)) {
+        delete row;
+        return nullptr;
+    }
+    row->autorelease();
+    return row;
+}
+
+Task* Task::createWithAchievementType(AchievementType a) {
+    auto* row = new Task();
+    if (!row->initWithAchievementType(a)) {
+        delete row;
+        return nullptr;
+    }
+    row->autorelease();
+    return row;
+}
+
+bool Task::initWithTaskType(TaskType t) {
+    if (!qv::Node::init()) return false;
+    taskType = TaskType(clampIndex(t, 8));
+    isAchievement = false;
+    initUi();
+    return true;
+}
+
+bool Task::initWithAchievementType(AchievementType a) {
+    if (!qv::Node::init()) return false;
+    achievementType = AchievementType(clampIndex(a, 7));
+    isAchievement = true;
+    initUi();
+    return true;
+}
+
+void Task::initUi() {
+    root_ = qv::LayoutReader::createNode(kLayout);
+    if (!root_) return;  // the reader has said why; the row stays empty
+    addChild(root_, 100);
+    if (auto* timeline = qv::LayoutReader::createTimeline(kLayout)) {
+        root_->runAction(timeline);
+        timeline->gotoFrameAndPause(30);
+    }
+    panel_ = qv::ui::seekByName<qv::ui::Widget>(root_, "dershikexingxing_0");
+    qv::Node* p = panel_ ? static_cast<qv::Node*>(panel_) : root_;
+    auto child = [p](const char* name) { return qv::ui::seekNodeByName(p, name); };
+    plate_ = child("Image_2");
+    picture_ = child("Image_1");
+    number_ = dynamic_cast<qv::ui::TextBMFont*>(child("BitmapFontLabel_2"));
+    if (qv::Node* group = child("jingdutiao")) {
+        bar_ = qv::ui::seekByName<qv::ui::LoadingBar>(group, "LoadingBar_2");
+        progressText_ = qv::ui::seekByName<qv::ui::TextBMFont>(group, "BitmapFontLabel_1_0");
+    }
+    rewardText_ = dynamic_cast<qv::ui::TextBMFont*>(child("BitmapFontLabel_2_0"));
+    iconHolder_ = child("TB_di_2");
+    redDot_ = child("xiaohongdian_3");
+    glow_ = child("faguang_40");
+    flag_ = child("qizhi_9");
+    collectMarker_ = child("shangciyouwan_1");
+    if (panel_) panel_->setSwallowTouches(false);  // the list underneath keeps scrolling
+
+    if (isAchievement)
+        buildAchievement();
+    else
+        buildTask();
+}
+
+void Task::placeLabel(const std::string& text) {
+    if (!picture_ || !picture_->getParent()) return;
+    picture_->setVisible(false);
+    auto* label = qv::Label::createWithTTF(text, "fonts/tahoma.ttf", 20, qv::Size(320, 50),
+                                           qv::TextHAlignment::CENTER, qv::TextVAlignment::CENTER);
+    label->setName("taskText");
+    label->setTextColor(qv::Color4B(33, 35, 90, 255));
+    label->setPosition(picture_->getPosition());
+    text_ = label;
+    picture_->getParent()->addChild(label, picture_->getLocalZOrder());
+    if (number_) number_->setVisible(false);
+}
+
+void Task::buildTask() {
+    const Presentation& pres = taskPresentation(taskType);
+    int reward = AchievementSystem::taskReward(taskType);
+    if (iconHolder_) {
+        icon_ = qv::Sprite::create(pres.icon);
+        if (icon_) {
+            qv::Size s = iconHolder_->getContentSize();
+            icon_->setPosition(s.width / 2, s.height / 2);
+            iconHolder_->addChild(icon_, 20);
+        }
+    }
+    if (rewardText_) rewardText_->setString(qv::format("+%d", reward));
+    TaskFinish info = AchievementSystem::getInstance()->getTaskInformation(taskType);
+    if (bar_) bar_->setPercent(percentOf(info.progress, info.target));
+    if (progressText_) progressText_->setString(qv::format("%d/%d", info.progress, info.target));
+    if (auto* pic = dynamic_cast<qv::Sprite*>(picture_)) pic->setTexture(pres.picture);
+    if (number_) {
+        number_->setPosition(pres.numberPosition);
+        number_->setString(qv::format("%d", info.target));
+    }
+    if (state::Language.get() != 0) placeLabel(CommonTool::getInstance()->getStringByKey(pres.textKey));
+    if (pres.numberPosition.x == 0 && number_) number_->setVisible(false);
+
+    if (info.progress < info.target) {
+        showLook(Look::InProgress, taskType % 5);
+    } else if (info.finished) {
+        showLook(Look::Collected, 0);
+    } else {
+        showLook(Look::Collectable, taskType % 5);
+        qv::Size visible = qv::Director::getInstance()->getVisibleSize();
+        TaskType t = taskType;
+        if (panel_)
+            panel_->addTouchEventListener(
+                buttonHandler([this, t, reward, visible] { collectTask(t, reward, visible); }));
+    }
+}
+
+void Task::buildAchievement() {
+    const Presentation& pres = achievementPresentation(achievementType);
+    AchievementFinish info = AchievementSystem::getInstance()->getAchievementInformation(achievementType);
+    int reward = AchievementSystem::achievementReward(achievementType);
+    bool numberShown = achievementType != LOGIN_FACEBOOK_ACHIEVE;
+    if (number_) {
+        number_->setString(qv::format("%d", info.target));
+        number_->setPosition(pres.numberPosition);
+        if (!numberShown) number_->setVisible(false);
+    }
+    if (iconHolder_) {
+        icon_ = qv::Sprite::create(pres.icon);
+        if (icon_) {
+            qv::Size s = iconHolder_->getContentSize();
+            icon_->setPosition(s.width / 2, s.height / 2);
+            iconHolder_->addChild(icon_, 20);
+        }
+    }
+    if (auto* pic = dynamic_cast<qv::Sprite*>(picture_)) pic->setTexture(pres.picture);
+    if (state::Language.get() != 0) {
+        std::string text = CommonTool::getInstance()->getStringByKey(pres.textKey);
+        std::string num = numberShown ? qv::format("%d", info.target) : std::string();
+        placeLabel(qv::format("%s%s", text.c_str(), num.c_str()));
+    }
+    if (rewardText_) rewardText_->setString(qv::format("+%d", reward));
+    if (bar_) bar_->setPercent(percentOf(info.progress, info.target));
+    if (progressText_) progressText_->setString(qv::format("%d/%d", info.progress, info.target));
+
+    if (info.progress < info.target) {
+        showLook(Look::InProgress, qv::Random::getInstance().randomInt(0, 5));
+    } else if (info.degree > info.lastDegree) {
+        showLook(Look::Collected, 0);
+    } else {
+        showLook(Look::Collectable, achievementType % 5);
+        qv::Size visible = qv::Director::getInstance()->getVisibleSize();
+        AchievementType a = achievementType;
+        if (panel_)
+            panel_->addTouchEventListener(buttonHandler(
+                [this, a, reward, visible, info] { collectAchievement(a, reward, visible, info); }));
+    }
+}
+
+void Task::showLook(Look look, int plateIndex) {
+    look_ = look;
+    bool collectable = look == Look::Collectable;
+    if (glow_) {
+        glow_->setVisible(collectable);
+        if (collectable) glow_->runAction(qv::RepeatForever::create(qv::RotateBy::create(5.0f, 360.0f)));
+    }
+    if (redDot_) redDot_->setVisible(collectable);
+    if (collectMarker_) collectMarker_->setVisible(collectable);
+    if (panel_) panel_->setTouchEnabled(collectable);
+    if (look == Look::Collected) {
+        if (rewardText_) rewardText_->setVisible(false);
+        if (qv::Node* coin = panel_ ? qv::ui::seekNodeByName(panel_, "rewardCoin") : nullptr)
+            coin->setVisible(false);
+        if (text_) text_->setTextColor(qv::Color4B(255, 255, 255, 255));
+        if (flag_) flag_->setVisible(false);
+        if (plate_) plate_->setColor(kCollectedPlate);
+        if (picture_) picture_->setColor(kCollectedTint);
+        if (icon_) icon_->setTexture("TB_guoguan.png");
+    } else if (plate_) {
+        plate_->setColor(kPlates[clampIndex(plateIndex, 6)]);
+    }
+}
+
+// ------------------------------------------------------------------ collecting
+
+void Task::pay(int reward, qv::Vec2 coinStart, const std::function<void()>& guard) {
+    CommonTool* tool = CommonTool::getInstance();
+    if (tool->currGameScene) {
+        goals::payWithFlyingCoins(tool->currGameScene, reward, coinStart, guard);
+        return;
+    }
+    qv::Node* host = tool->homeLayerHost;
+    if (!host) host = qv::Director::getInstance()->getRunningScene();
+    if (host && host->getChildByTag(LAYER_UNLOCK)) {
+        goals::payWithFlyingCoins(host, reward, coinStart, guard);
+        return;
+    }
+    goals::payWithPopup(host, 20000, reward, guard);
+}
+
+void Task::rebuildHolder() const {
+    TaskList* screen = nullptr;
+    for (qv::Node* n = getParent(); n && !screen; n = n->getParent()) screen = dynamic_cast<TaskList*>(n);
+    if (inTaskScreen && screen) {
+        if (isAchievement)
+            screen->reloadAchievementData();
+        else
+            screen->reloadData();
+    } else {
+        qv::NotificationCenter::getInstance()->postNotification("reflashTask");
+    }
+}
+
+void Task::collectTask(TaskType t, int reward, qv::Size visible) {
+    // The refill below removes this row from its list: keep it until the frame ends.
+    retain();
+    autorelease();
+    if (panel_) panel_->setTouchEnabled(false);
+    TaskFinish now = AchievementSystem::getInstance()->getTaskInformation(t);
+    if (now.finished || now.progress < now.target) {
+        rebuildHolder();  // collected since this row was built: nothing is owed
+        return;
+    }
+    pay(reward, qv::Vec2(visible.width / 2, (visible.height - 1280) / 2 + 840),
+        [t] { state::taskFinished(AchievementSystem::taskFinishKey(t)).set(true); });
+    rebuildHolder();
+    SDKUtil::umUserEvent("bonus", "task", 5, reward);
+    qv::NotificationCenter::getInstance()->postNotification("redpoint");
+}
+
+void Task::collectAchievement(AchievementType a, int reward, qv::Size visible, AchievementFinish kept) {
+    retain();
+    autorelease();
+    if (panel_) panel_->setTouchEnabled(false);
+    AchievementFinish now = AchievementSystem::getInstance()->getAchievementInformation(a);
+    if (now.degree != kept.degree || now.progress < now.target || now.degree > now.lastDegree) {
+        rebuildHolder();
+        return;
+    }
+    qv::Vec2 start(visible.width / 2, (visible.height - 1280) / 2 + 840);
+    if (CommonTool::getInstance()->currGameScene) start.y = (visible.height - 1280) / 2 + 820;
+    pay(reward, start, [a, kept] {
+        if (kept.degree <= kept.lastDegree)
+            state::achievementDegree(AchievementSystem::achievementKey(a)).set(kept.degree + 1);
+    });
+    rebuildHolder();
+    SDKUtil::umUserEvent("bonus", "task", 5, reward);
+    qv::NotificationCenter::getInstance()->postNotification("redpoint");
+}

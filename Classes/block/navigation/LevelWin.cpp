@@ -1,0 +1,35 @@
+#include "Classes/block/navigation/LevelWin.h"
+
+#include <algorithm>
+
+#include "Classes/block/frame/StoredState.h"
+#include "Classes/block/goals/AchievementSystem.h"
+#include "engine/storage/KeyValueStore.h"
+
+int starAward(Difficulty mode) {
+    switch (mode) {
+        case Hard:
+            return 2;
+        case VeryHard:
+            return 3;
+        default:
+            return 1;
+    }
+}
+
+LevelWin recordWin(Difficulty mode, int sceneIndex, int level, bool countLevelTask) {
+    LevelWin win;
+    win.before = CommonTool::storedGradeStep();
+    win.gradeBefore = std::clamp(state::User_Grade.get(), 0, 45);
+    state::IntKey progress = state::sceneProgress(mode, sceneIndex);
+    const int p = progress.get();
+    if (!(p + 1 <= kLevelsPerScene && level > p)) return win;
+    win.first = true;
+    win.stars = starAward(mode);
+    qv::KeyValueStore::Transaction record;
+    progress.set(p + 1);
+    if (countLevelTask) AchievementSystem::getInstance()->addTask(COMPLETE_LEVEL_TASK, 1);
+    win.gradeRose = CommonTool::getInstance()->getStar(win.stars);
+    record.commit();
+    return win;
+}

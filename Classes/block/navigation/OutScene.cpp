@@ -1,0 +1,302 @@
+#include "Classes/block/navigation/OutScene.h"
+
+#include <algorithm>
+
+#include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/GlobalSchedule.h"
+#include "Classes/block/frame/PopupConventions.h"
+#include "Classes/block/frame/StoredState.h"
+#include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/navigation/DifficultyLayer.h"
+#include "Classes/block/navigation/DifficultyLevel.h"
+#include "Classes/block/navigation/LevelLayer.h"
+#include "Classes/block/sdk/FaceBookLoginLayer.h"
+#include "Classes/block/sdk/FaceBookShareLayer.h"
+#include "Classes/block/sdk/MoreGame.h"
+#include "Classes/block/sdk/SDKUtil.h"
+#include "Classes/block/sdk/SetLayer.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/StringFormat.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/layout/SkeletalAnimationManager.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/TextBMFont.h"
+#include "engine/ui/UIHelper.h"
+#include "engine/ui/Widget.h"
+
+using qv::Node;
+using qv::ui::Widget;
+
+namespace {
+constexpr int kDrawWait = 1200;  // seconds of play between two lucky draws
+
+void notYet(const char* popup) {
+    qv::logInfo(std::string("OutScene: the ") + popup + " pop-up is not part of this build");
+}
+
+template <class T = Node>
+T* seek(Node* root, const char* name) {
+    return root ? qv::ui::seekByName<T>(root, name) : nullptr;
+}
+}  // namespace
+
+qv::Scene* OutScene::createScene() {
+    qv::Scene* scene = qv::Scene::create();
+    if (OutScene* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+OutScene* OutScene::create() {
+    return qv::createAndInit<OutScene>();
+}
+
+bool OutScene::init() {
+    if (!ParentScene::init()) return false;
+    initUi();
+    return true;
+}
+
+void OutScene::initUi() {
+    qv::Director* director = qv::Director::getInstance();
+    const qv::Size v = director->getVisibleSize();
+    const float o = (v.height - 1280) / 2;
+
+    if (state::firstShouYe.get() && state::NewUser.get() == 1) {
+        state::firstShouYe.set(false);
+        SDKUtil::dataPoint("shouyedadian", "1", "");
+    }
+
+    auto& anims = qv::SkeletalAnimationManager::getInstance();
+    anims.addAnimationFile("jiangli0.png");
+    anims.addAnimationFile("jiangli0.plist");
+    anims.addAnimationFile("jiangli.ExportJson");
+
+    CommonTool::getInstance()->homeLayerHost = this;
+    AchievementSystem::getInstance()->isNewDay();
+
+    keyListener_ = qv::EventListenerKeyboard::create();
+    keyListener_->onKeyReleased = [this](qv::KeyCode k, qv::Event* e) { onKeyReleased(k, e); };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener_, this);
+
+    layout_ = qv::LayoutReader::createNode("CSBs/MainScene.csb");
+    if (!layout_) layout_ = Node::create();  // the reader logged why; the selections still work
+    addChild(layout_, zorder::kFrame);
+    fitLayoutToScreen(layout_);
+    timeline_ = qv::LayoutReader::createTimeline("CSBs/MainScene.csb");
+    if (timeline_) {
+        layout_->runAction(timeline_);
+        timeline_->gotoFrameAndPause(0);
+    }
+
+    if (CommonTool::getInstance()->homeLayerFlag == 0) showLayer(LAYER_DIFFICULTY);
+
+    panel_ = seek(layout_, "Panel_2");
+    auto closing = [this] { return isPopupClosing(); };
+    if (Node* grade = seek(panel_, "chengjiu")) {
+        grade->setPositionY(v.height - 90 - o);
+        if (auto* w = dynamic_cast<Widget*>(grade))
+            w->addTouchEventListener(buttonHandler([this] { onGradeArea(); }));
+        if (auto* b = seek<Widget>(grade, "Button_1"))
+            b->addTouchEventListener(buttonHandler([this] { onGradeArea(); }));
+    }
+    if (Node* coins = seek(panel_, "jingbi")) {
+        coins->setPositionY(v.height - 90 - o);
+        coinLabel_ = seek<qv::ui::TextBMFont>(coins, "BitmapFontLabel_1_0");
+        if (coinLabel_) coinLabel_->setString(qv::format("%d", state::Coin.get()));
+    }
+
+    if (CommonTool::getInstance()->isDailyReady() && state::Star_Number.get() > 10) openDaily();
+
+    struct RowButton {
+        const char* name;
+        bool guarded;
+        std::function<void()> action;
+    };
+    const RowButton row[] = {
+        {"Button_2", true, [this] { onModesButton(); }},
+        {"Button_2_0_0", true, [this] { openMoreGames(); }},
+        {"Button_2_0_0_1", true, [this] { onFacebookButton(); }},
+        {"Button_2_0", false, [this] { openAchievements(); }},
+        {"Button_2_0_0_0", true, [this] { openSettings(); }},
+    };
+    for (const RowButton& r : row) {
+        auto* b = seek<Widget>(panel_, r.name);
+        if (!b) continue;
+        b->setPositionY(155 - o);
+        b->addTouchEventListener(r.guarded ? guardedButtonHandler(closing, GuardStyle::SoundOnly, r.action)
+                                           : buttonHandler(r.action));
+    }
+    achievementRedPoint_ = seek(seek(panel_, "Button_2_0"), "redPoint_19");
+    if (achievementRedPoint_) achievementRedPoint_->setVisible(false);
+
+    if (Node* grade = seek(panel_, "chengjiu")) {
+        const int g = std::clamp(state::User_Grade.get(), 0, 44);
+        const CommonTool::GradeStep step = CommonTool::gradeStep(state::Star_Number.get(), g);
+        if (auto* t = seek<qv::ui::TextBMFont>(grade, "BitmapFontLabel_1_0"))
+            t->setString(qv::format("%d/%d", step.done, step.size));
+        if (auto* t = seek<qv::ui::TextBMFont>(grade, "BitmapFontLabel_1_0_0"))
+            t->setString(qv::format("%d", g));
+        if (auto* l = seek<qv::ui::LoadingBar>(grade, "LoadingBar_2"))
+            l->setPercent(step.size > 0 ? float(step.done) / float(step.size) * 100.0f : 0.0f);
+    }
+
+    scheduleUpdate();
+    schedule([this](float dt) { updateDraw(dt); }, 1.0f, "updateDraw");
+
+    drawButton_ = seek<Widget>(panel_, "Button_3");
+    if (drawButton_) {
+        drawButton_->setPositionY(v.height - 60 - o);
+        drawButton_->addTouchEventListener(
+            guardedButtonHandler(closing, GuardStyle::SoundOnly, [this] { openDraw(); }));
+    }
+    if (Node* countdown = seek(panel_, "BitmapFontLabel_1")) countdown->setPositionY(v.height - 100 - o);
+    // The countdown reads right from the first frame, not only after the first tick.
+    updateDraw(0);
+
+    int spacing = SDKUtil::getValue(1);
+    qv::logInfo(qv::format("time = %d", spacing));
+    if (spacing != -100) CommonTool::getInstance()->interstitialSpacing = spacing;
+
+    qv::NotificationCenter::getInstance()->addObserver(
+        this, [this](qv::Ref* o) { flashRedPoint(o); }, "redpoint");
+    flashRedPoint(nullptr);
+}
+
+void OutScene::showLayer(Layer_Type type) {
+    if (type != LAYER_DIFFICULTY) return;
+    if (DifficultyLayer* modes = DifficultyLayer::create())
+        addChild(modes, zorder::kSelection, LAYER_DIFFICULTY);
+}
+
+void OutScene::closeAllView() {
+    if (auto* scenes = dynamic_cast<DifficultyLevel*>(getChildByTag(LAYER_SCENES))) scenes->close();
+    if (auto* levels = dynamic_cast<LevelLayer*>(getChildByTag(LAYER_LEVELS))) levels->close();
+}
+
+void OutScene::onGradeArea() {
+    openGrade();
+}
+
+void OutScene::onModesButton() {
+    if (getChildByTag(LAYER_DIFFICULTY)) return;
+    closeAllView();
+    runAction(qv::Sequence::create(qv::DelayTime::create(1.0f),
+                                   qv::CallFunc::create([this] { showLayer(LAYER_DIFFICULTY); })));
+}
+
+void OutScene::onFacebookButton() {
+    if (!SDKUtil::isFacebookLogin())
+        openFacebookLogin();
+    else
+        openFacebookShare();
+}
+
+// ---- Pop-ups of the home screen (each adds its layer at z-order kPopup under its tag) ----
+
+void OutScene::openGrade() {
+    notYet("grade");
+}
+void OutScene::openDaily() {
+    notYet("daily check-in");
+}
+void OutScene::openMoreGames() {
+    if (MoreGame* more = MoreGame::create()) addChild(more, zorder::kPopup, LAYER_MORE_GAMES);
+}
+void OutScene::openFacebookLogin() {
+    qv::logInfo("toLoginLayer");
+    if (auto* login = FaceBookLoginLayer::create()) addChild(login, zorder::kPopup, LAYER_FB_LOGIN);
+}
+void OutScene::openFacebookShare() {
+    qv::logInfo("toShareLayer");
+    if (auto* share = FaceBookShareLayer::create()) addChild(share, zorder::kPopup, LAYER_FB_SHARE);
+}
+void OutScene::openAchievements() {
+    notYet("achievements");
+}
+void OutScene::openSettings() {
+    if (SetLayer* settings = SetLayer::create()) addChild(settings, zorder::kPopup, LAYER_SETTINGS);
+}
+void OutScene::openDraw() {
+    notYet("lucky draw");
+}
+
+// ---- Timers ----
+
+void OutScene::update(float) {
+    if (coinLabel_) coinLabel_->setString(qv::format("%d", state::Coin.get()));
+}
+
+void OutScene::updateDraw(float) {
+    const int t = GlobalSchedule::getPlayTimes();
+    drawSeconds_ = t;
+    Node* countdown = seek(panel_, "BitmapFontLabel_1");
+    Node* redPoint = seek(drawButton_, "redPoint_19");
+    if (t > kDrawWait - 1) {
+        if (countdown) countdown->setVisible(false);
+        if (redPoint) redPoint->setVisible(true);
+    } else {
+        const int r = kDrawWait - t;
+        if (countdown) {
+            countdown->setVisible(true);
+            if (auto* label = dynamic_cast<qv::ui::TextBMFont*>(countdown))
+                label->setString(qv::format("%02d:%02d", r / 60, r % 60));
+        }
+        if (redPoint) redPoint->setVisible(false);
+    }
+}
+
+void OutScene::flashRedPoint(qv::Ref*) {
+    AchievementSystem* goals = AchievementSystem::getInstance();
+    bool waiting = false;
+    for (int a = LEVEL_UP_ACHIEVE; a <= LOGIN_FACEBOOK_ACHIEVE && !waiting; ++a) {
+        AchievementFinish f = goals->getAchievementInformation(AchievementType(a));
+        waiting = f.progress >= f.target && f.degree < f.lastDegree;
+    }
+    if (achievementRedPoint_) achievementRedPoint_->setVisible(waiting);
+
+    const int t = GlobalSchedule::getPlayTimes();
+    drawSeconds_ = t;
+    if (!drawButton_) return;
+    drawButton_->stopAllActions();
+    drawButton_->setRotation(0);
+    if (t >= kDrawWait) {
+        drawButton_->runAction(qv::RepeatForever::create(
+            qv::Sequence::create(qv::RotateBy::create(0.25f, 20), qv::RotateBy::create(0.5f, -40),
+                                 qv::RotateBy::create(0.25f, 20))));
+    }
+}
+
+// ---- Back key ----
+
+void OutScene::onKeyReleased(qv::KeyCode key, qv::Event*) {
+    if (key != qv::KeyCode::BACK || isPopupClosing()) return;
+    for (int tag : kHomeBackKeyOrder) {
+        Node* layer = getChildByTag(tag);
+        if (!layer) continue;
+        layer->removeFromParent();
+        // A layer removed in the middle of its closing animation never clears the flag.
+        setPopupClosing(false);
+        if (tag == LAYER_SCENES || tag == LAYER_LEVELS) showLayer(LAYER_DIFFICULTY);
+        return;
+    }
+    if (nativeAdShown_)
+        SDKUtil::hideNative(5);
+    else
+        SDKUtil::addNativeEvent(5);
+    nativeAdShown_ = !nativeAdShown_;
+}
+
+void OutScene::onExit() {
+    ParentScene::onExit();
+    qv::NotificationCenter::getInstance()->removeObserver(this, "redpoint");
+    unscheduleUpdate();
+    unschedule("updateDraw");
+    if (CommonTool::getInstance()->homeLayerHost == this) CommonTool::getInstance()->homeLayerHost = nullptr;
+}

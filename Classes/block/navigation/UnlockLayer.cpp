@@ -1,0 +1,160 @@
+#include "Classes/block/navigation/UnlockLayer.h"
+
+#include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/LayerTags.h"
+#include "Classes/block/frame/PopupConventions.h"
+#include "Classes/block/frame/StoredState.h"
+#include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/sdk/SDKUtil.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/StringFormat.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/render/Label.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIHelper.h"
+
+using qv::Node;
+using qv::ui::Widget;
+
+UnlockLayer* UnlockLayer::createByDifficulty(Difficulty mode, int sceneIndex) {
+    auto* popup = new UnlockLayer();
+    if (!popup->initByDifficulty(mode, sceneIndex)) {
+        delete popup;
+        return nullptr;
+    }
+    popup->autorelease();
+    return popup;
+}
+
+bool UnlockLayer::initByDifficulty(Difficulty mode, int sceneIndex) {
+    if (!BaseLayer::init()) return false;
+    mode_ = mode;
+    sceneIndex_ = sceneIndex;
+    initUi();
+    return true;
+}
+
+void UnlockLayer::initUi() {
+    playEffectIfSoundOn("sounds/audio_gameover_in.ogg");
+    if (loadLayout("CSBs/06jieshuochangjing.csb", zorder::kSelection)) {
+        if (qv::ActionTimeline* t = timeline())
+            t->addFrameEndCallFunc(130, "native", [] {
+                if (SDKUtil::hasNative(2)) SDKUtil::addNativeEvent(2);
+            });
+        playOnce(0, 130);
+    }
+    setCloseRange(150, 190);
+
+    panel_ = find<Widget>("Panel_4");
+    Widget* closeButton = panel_ ? qv::ui::seekByName<Widget>(panel_, "Button_16") : nullptr;
+    for (Widget* w : {panel_, closeButton})
+        if (w) w->setEnabled(false);
+    runAction(qv::Sequence::create(qv::DelayTime::create(0.5f), qv::CallFunc::create([this, closeButton] {
+                                       for (Widget* w : {panel_, closeButton})
+                                           if (w) w->setEnabled(true);
+                                   })));
+    if (closeButton)
+        closeButton->addTouchEventListener(buttonHandler([this, closeButton] {
+            closeButton->setEnabled(false);
+            close();
+        }));
+
+    const int language = state::Language.get();
+    const int price = priceOf(sceneIndex_);
+    if (auto* b = panel_ ? qv::ui::seekByName<qv::ui::Button>(panel_, "Button_8") : nullptr) {
+        const std::string picture = qv::format("picLaguages/%d/unlock%d.png", language, price);
+        b->loadTextureNormal(picture);
+        b->loadTexturePressed(picture);
+        b->addTouchEventListener(buttonHandler([this, price] { unlock(price); }));
+    }
+
+    if (language != 0 && panel_) {
+        auto place = [this](const char* picture, const char* key, float size, qv::Size dimensions,
+                            qv::Color4B colour) {
+            Node* pic = qv::ui::seekNodeByName(panel_, picture);
+            if (!pic) return;
+            pic->setVisible(false);
+            auto* label = qv::Label::createWithTTF(CommonTool::getInstance()->getStringByKey(key),
+                                                   "fonts/tahomabd.ttf", size, dimensions,
+                                                   qv::TextHAlignment::CENTER, qv::TextVAlignment::CENTER);
+            label->setTextColor(colour);
+            label->setPosition(pic->getPosition());
+            label->setName(key);
+            if (pic->getParent()) pic->getParent()->addChild(label, pic->getLocalZOrder() + 1);
+        };
+        place("changjing01_15", "unlock_layer", 40, qv::Size(), qv::Color4B(255, 255, 255, 255));
+        place("jiesuo_12", "unlock_inform", 30, qv::Size(570, 110), qv::Color4B(33, 35, 90, 255));
+    }
+
+    qv::NotificationCenter::getInstance()->addObserver(
+        this, [this](qv::Ref* o) { getNotification(o); }, "reflashTask");
+    refreshTask();
+}
+
+void UnlockLayer::unlock(int price) {
+    const int coins = state::Coin.get();
+    if (coins < price || isClosing()) return;
+    state::sceneLocked(mode_, sceneIndex_).set(false);
+    state::Coin.set(coins - price);
+    close();
+    if (price == 500) {
+        qv::NotificationCenter::getInstance()->postNotification("reflashScene");
+        SDKUtil::umUserEvent(
+            "use", qv::format("unlocking_scene%d_%d", int(mode_) + 1, sceneIndex_ + 1).c_str(), 1, 500);
+    } else {
+        // Reported with 500 like a scene, although a mode costs 1000: the reports count it so.
+        SDKUtil::umUserEvent("use", qv::format("unlocking_mode%d", int(mode_) + 1).c_str(), 1, 500);
+    }
+    AchievementSystem::getInstance()->addAchievement(AchievementType(EASY_SCENE_ACHIEVE + int(mode_)), 1);
+}
+
+UnlockLayer::Teaser UnlockLayer::chooseTeaser() {
+    AchievementSystem* goals = AchievementSystem::getInstance();
+    Teaser chosen;
+    double best = 0.0;
+    auto consider = [&](bool achievement, int type, int progress, int target, bool finished) {
+        if (finished) {
+            if (best == 0.0) chosen = Teaser{true, achievement, type};
+            return;
+        }
+        const double ratio = target > 0 ? double(progress) / double(target) : 0.0;
+        if (ratio > best) {
+            chosen = Teaser{true, achievement, type};
+            best = ratio;
+        }
+    };
+    for (int t = GET_STARS_TASK; t <= SHARE_FACEBOOK_TASK; ++t) {
+        TaskFinish f = goals->getTaskInformation(TaskType(t));
+        consider(false, t, f.progress, f.target, f.finished);
+    }
+    for (int a = LEVEL_UP_ACHIEVE; a <= LOGIN_FACEBOOK_ACHIEVE; ++a) {
+        AchievementFinish f = goals->getAchievementInformation(AchievementType(a));
+        consider(true, a, f.progress, f.target, f.degree == f.lastDegree);
+    }
+    return chosen;
+}
+
+void UnlockLayer::refreshTask() {
+    Node* host = panel_ ? qv::ui::seekNodeByName(panel_, "dershikexingxing_0") : nullptr;
+    if (host) host->removeAllChildren();
+    // The row itself (a task row of the task screen, placed at (300, 60) in the host)
+    // comes with the task screen; until then the host stays empty.
+    teaser_ = chooseTeaser();
+}
+
+void UnlockLayer::getNotification(qv::Ref*) {
+    refreshTask();
+}
+
+void UnlockLayer::close() {
+    if (isClosing()) return;
+    BaseLayer::close();
+    SDKUtil::hideNative(2);
+}
+
+void UnlockLayer::onExit() {
+    BaseLayer::onExit();
+    SDKUtil::hideNative(2);
+    qv::NotificationCenter::getInstance()->removeObserver(this, "reflashTask");
+}

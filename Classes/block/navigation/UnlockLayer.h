@@ -1,0 +1,50 @@
+// The unlock pop-up (home screen tag 5): opens a locked mode (its first scene) for 1000
+// coins or a further scene for 500, and shows the task teaser row. Too few coins: the
+// button only sounds. A scene unlock posts "reflashScene" so the open scene selection
+// updates its badge.
+#pragma once
+
+#include "Classes/block/frame/BaseLayer.h"
+#include "Classes/block/puzzle/BlockGame.h"
+
+namespace qv {
+class Ref;
+namespace ui {
+class Widget;
+}
+}  // namespace qv
+
+class UnlockLayer : public BaseLayer {
+public:
+    static UnlockLayer* createByDifficulty(Difficulty mode, int sceneIndex);
+    bool initByDifficulty(Difficulty mode, int sceneIndex);
+    void initUi();
+    void refreshTask();
+    void getNotification(qv::Ref* sender);
+    void close() override;
+    void onExit() override;
+
+    // The price of unlocking scene s: 1000 for a mode's first scene, 500 for the others.
+    static int priceOf(int sceneIndex) { return sceneIndex == 0 ? 1000 : 500; }
+
+    // The goal the teaser row shows: a task (TaskType) or an achievement (AchievementType).
+    struct Teaser {
+        bool any = false;
+        bool achievement = false;
+        int type = 0;
+    };
+    static Teaser chooseTeaser();
+    [[nodiscard]] const Teaser& teaser() const { return teaser_; }
+
+    [[nodiscard]] Difficulty mode() const { return mode_; }
+    [[nodiscard]] int sceneIndex() const { return sceneIndex_; }
+    [[nodiscard]] qv::ui::Widget* panel() const { return panel_; }
+
+private:
+    void unlock(int price);
+
+    Difficulty mode_ = Easy;
+    int sceneIndex_ = 0;
+    qv::ui::Widget* panel_ = nullptr;  // "Panel_4"
+    Teaser teaser_;
+};
