@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "Classes/block/frame/AppDelegate.h"
+#include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/goals/GetRewardLayers.h"
+#include "Classes/block/navigation/OutScene.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "Classes/block/sdk/FaceBookLoginLayer.h"
 #include "Classes/block/sdk/FaceBookShareLayer.h"
@@ -25,6 +27,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/platform/Calendar.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIHelper.h"
 #include "tests/game/sdk/RecordingSdk.h"
@@ -450,6 +454,81 @@ TEST_F(SocialScreens, TheMoreGamesButtonClosesThePanel) {
     EXPECT_TRUE(game->isPopupClosing());
     h.advance(0.3);
     EXPECT_EQ(game->getChildByTag(gametag::kMoreGames), nullptr);
+}
+
+// ------------------------------------------------------------------ the home screen
+
+class HomeSocial : public SocialScreens {
+protected:
+    OutScene* openHome() {
+        CommonTool::getInstance()->homeLayerFlag = 6;  // no mode selection in the way
+        AppDelegate::configureEngine();
+        qv::Director::getInstance()->replaceScene(OutScene::createScene());
+        h.frames(2);
+        qv::Scene* s = h.runningScene();
+        home = s && !s->getChildren().empty() ? dynamic_cast<OutScene*>(s->getChildren()[0]) : nullptr;
+        h.advance(0.5);
+        return home;
+    }
+    void TearDown() override {
+        CommonTool::getInstance()->homeLayerFlag = 0;
+        SocialScreens::TearDown();
+    }
+    qv::Node* homeButton(const char* name) const { return qv::ui::seekNodeByName(home, name); }
+    OutScene* home = nullptr;
+};
+
+TEST_F(HomeSocial, TheFacebookButtonLogsInOnceThenSharesOnceADay) {
+    ASSERT_NE(openHome(), nullptr);
+    tap(homeButton("Button_2_0_0_1"));
+    EXPECT_TRUE(h.logged("toLoginLayer"));
+    auto* login = dynamic_cast<FaceBookLoginLayer*>(home->getChildByTag(LAYER_FB_LOGIN));
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->getLocalZOrder(), zorder::kPopup);
+    h.advance(1.05);
+    tap(login->actionButton());
+    ASSERT_EQ(count("facebookLogin()"), 1);
+    answers.facebookLogin = true;  // the SDK now reports the login
+    SDKUtil::OnGetHasResponse(1, 0);
+    EXPECT_EQ(state::Coin.get(), 50);
+    h.advance(4.0);
+    EXPECT_EQ(home->getChildByTag(LAYER_FB_LOGIN), nullptr);
+
+    for (int share = 0; share < 2; ++share) {
+        tap(homeButton("Button_2_0_0_1"));
+        auto* layer = dynamic_cast<FaceBookShareLayer*>(home->getChildByTag(LAYER_FB_SHARE));
+        ASSERT_NE(layer, nullptr) << "share " << share;
+        h.advance(1.05);
+        tap(layer->actionButton());
+        SDKUtil::OnGetHasResponse(1, 0);
+        EXPECT_EQ(state::Coin.get(), 70) << "share " << share << " pays only the first time today";
+        h.advance(4.0);
+        EXPECT_EQ(home->getChildByTag(LAYER_FB_SHARE), nullptr);
+    }
+    EXPECT_TRUE(h.logged("toShareLayer"));
+    EXPECT_EQ(count("facebookShare()"), 2);
+}
+
+TEST_F(HomeSocial, TheSettingsAndMoreGamesOpenFromTheHomeScreen) {
+    ASSERT_NE(openHome(), nullptr);
+    tap(homeButton("Button_2_0_0_0"));
+    auto* settings = dynamic_cast<SetLayer*>(home->getChildByTag(LAYER_SETTINGS));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->getLocalZOrder(), zorder::kPopup);
+    h.advance(1.05);
+    tap(button(settings, "Button_8_0_0"));
+    tap(button(settings, "Button_8_0"));
+    EXPECT_FALSE(state::musicOn.get());
+    EXPECT_FALSE(state::soundOn.get());
+    tap(button(settings, "Button_16"));
+    h.advance(0.3);
+    EXPECT_EQ(home->getChildByTag(LAYER_SETTINGS), nullptr);
+
+    h.audio().clear();
+    tap(homeButton("Button_2_0_0"));
+    auto* more = dynamic_cast<MoreGame*>(home->getChildByTag(LAYER_MORE_GAMES));
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(h.audio().countEffects(".ogg"), 0) << "with the sound off the home screen is silent too";
 }
 
 }  // namespace
