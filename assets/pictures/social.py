@@ -1,9 +1,9 @@
 """Pictures of the social pop-ups: Facebook login and share (CSBs/facebook), settings
 (CSBs/12shezi and the four switch pictures at the root), the rating invitation
-(CSBs/wuxing) and more games (CSBs/moregame), with the localised Facebook buttons
-(picLaguages/<language>/login.png, share.png; the rating's ok.png is the goal screens' OK
-button). Texts on the CSBs pictures are Chinese: language 0 keeps them, the other languages
-hide them under labels. The settings and more-games pictures carry no words."""
+(CSBs/wuxing) and more games (CSBs/moregame), with the localised action buttons
+(picLaguages/<language>/login.png, share.png, ok.png). Texts on the CSBs pictures are
+Chinese: language 0 keeps them, the other languages hide them under labels. The settings
+and more-games pictures carry no words."""
 
 import math
 
@@ -22,6 +22,7 @@ ak.BUTTONS.setdefault("facebook", FB_BLUE)
 
 LOGIN_WORDS = ["登录", "Log in", "Anmelden", "Connexion", "Accedi"]
 SHARE_WORDS = ["分享", "Share", "Teilen", "Partager", "Condividi"]
+RATE_WORDS = ["去评价", "Rate now", "Bewerten", "Noter", "Vota ora"]
 
 
 # --------------------------------------------------------------------------- shared pieces
@@ -90,6 +91,10 @@ def share_icon(cx, cy, s):
     a, b, d = (cx + s * 0.6, cy - s * 0.7), (cx - s * 0.6, cy), (cx + s * 0.6, cy + s * 0.7)
     lines = ak.segment(a[0], a[1], b[0], b[1], s * 0.2) | ak.segment(b[0], b[1], d[0], d[1], s * 0.2)
     return lines | ak.circle(a[0], a[1], s * 0.34) | ak.circle(b[0], b[1], s * 0.34) | ak.circle(d[0], d[1], s * 0.34)
+
+
+def star_icon(cx, cy, s):
+    return ak.star(cx, cy, s, s * 0.48, 5, -90).grow(-1.5).grow(2.5)
 
 
 def round_button(c, cx, cy, r, family, pressed=False):
@@ -265,9 +270,12 @@ for _lang in range(5):
                 LOGIN + " Button_8", fb_button(LOGIN_WORDS, fb_icon)(_lang, "normal"))
     ak.register("picLaguages/%d/share.png" % _lang, (420, 124), "Facebook share button, language %d" % _lang,
                 SHARE + " Button_8", fb_button(SHARE_WORDS, share_icon)(_lang, "normal"))
+    # The rating button's localised picture is the shared "OK" of the goal pop-ups (goals.py).
 for _s in ("normal", "pressed"):
     ak.register(_F + "btn_share_%s.png" % _s, (420, 124), "Facebook share button \"分享\" (%s)" % _s,
                 SHARE + " Button_8 (language 0)", fb_button(SHARE_WORDS, share_icon)(0, _s))
+    ak.register("CSBs/wuxing/btn_ok_%s.png" % _s, (420, 124), "rating button \"去评价\" (%s)" % _s,
+                RATE + " Button_8 (language 0)", lambda s=_s: action_button(RATE_WORDS[0], "green", s, star_icon))
 
 
 @ak.picture(_F + "hint_plate.png", (150, 62), "small gold tag behind the coin reward hint on the action button",

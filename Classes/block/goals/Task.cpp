@@ -2,11 +2,11 @@
 
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/LayerTags.h"
+#include "Classes/block/frame/ParentScene.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/GoalRewards.h"
 #include "Classes/block/goals/TaskList.h"
-#include "Classes/block/puzzle/GameScene.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/StringFormat.h"
@@ -260,8 +260,10 @@ void Task::showLook(Look look, int plateIndex) {
 
 void Task::pay(int reward, qv::Vec2 coinStart, const std::function<void()>& guard) {
     CommonTool* tool = CommonTool::getInstance();
-    if (tool->currGameScene) {
-        goals::payWithFlyingCoins(tool->currGameScene, reward, coinStart, guard);
+    // On the game screen the coins fly to its counter.
+    ParentScene* screen = ParentScene::hostOf(this);
+    if (tool->currGameScene && screen && screen->isGameScreen()) {
+        goals::payWithFlyingCoins(screen, reward, coinStart, guard);
         return;
     }
     qv::Node* host = tool->homeLayerHost;

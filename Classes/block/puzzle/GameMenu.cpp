@@ -5,6 +5,8 @@
 #include "Classes/block/frame/LayoutLayer.h"
 #include "Classes/block/frame/ParentScene.h"
 #include "Classes/block/frame/PopupConventions.h"
+#include "Classes/block/goals/TaskLayer.h"
+#include "Classes/block/goals/VideoCoinLayer.h"
 #include "Classes/block/sdk/FaceBookLoginLayer.h"
 #include "Classes/block/sdk/FaceBookShareLayer.h"
 #include "Classes/block/sdk/FacebookMgr.h"
@@ -19,11 +21,6 @@ using qv::ui::Button;
 namespace {
 constexpr const char* kFolded[] = {"Button_7_2", "Button_7_3", "Button_7_4", "Button_7_5"};
 constexpr const char* kSkipAndHint[] = {"Button_7_0", "Button_7_1"};
-
-// Pop-ups that later screens bring; until they exist their openers say so and open nothing.
-void notYet(const char* popup) {
-    qv::logInfo(std::string("GameScene: the ") + popup + " pop-up is not part of this build");
-}
 }  // namespace
 
 GameMenu::GameMenu(ParentScene& host, qv::Node* buttons, qv::ActionTimeline* timeline,
@@ -105,23 +102,23 @@ void GameMenu::closePopups() {
 // Each adds its pop-up to the host: the menu's own at zorder::kMenuPopup under its tag,
 // the task screen at zorder::kPopup.
 void GameMenu::openVideoCoins() {
-    notYet("video coins");
+    if (auto* p = VideoCoinLayer::create()) host_.addChild(p, zorder::kMenuPopup, gametag::kVideoCoins);
 }
 void GameMenu::openFacebookLogin() {
-    if (auto* login = FaceBookLoginLayer::create())
-        host_.addChild(login, zorder::kMenuPopup, gametag::kFacebookLogin);
+    if (auto* p = FaceBookLoginLayer::create())
+        host_.addChild(p, zorder::kMenuPopup, gametag::kFacebookLogin);
 }
 void GameMenu::openFacebookShare() {
-    if (auto* share = FaceBookShareLayer::create())
-        host_.addChild(share, zorder::kMenuPopup, gametag::kFacebookShare);
+    if (auto* p = FaceBookShareLayer::create())
+        host_.addChild(p, zorder::kMenuPopup, gametag::kFacebookShare);
 }
 void GameMenu::openMoreGames() {
-    if (MoreGame* more = MoreGame::create()) host_.addChild(more, zorder::kMenuPopup, gametag::kMoreGames);
+    if (auto* p = MoreGame::create()) host_.addChild(p, zorder::kMenuPopup, gametag::kMoreGames);
 }
 void GameMenu::openSettings() {
-    if (SetLayer* settings = SetLayer::create())
-        host_.addChild(settings, zorder::kMenuPopup, gametag::kSettings);
+    if (auto* p = SetLayer::create()) host_.addChild(p, zorder::kMenuPopup, gametag::kSettings);
 }
 void GameMenu::openTasks() {
-    notYet("tasks");
+    if (auto* p = TaskLayer::createWithType(TA_ACHIEVEMENT))
+        host_.addChild(p, zorder::kPopup, gametag::kTasks);
 }

@@ -2,6 +2,8 @@
 // around it (level label, coins, menu with its fold-out buttons, paid hint and skip, the
 // video hint, reset), the pop-ups of the game and the back key. It stays on stage for the
 // following levels of its scene; ShowMap loads each level onto it.
+// The fold-out menu and its pop-ups are GameMenu's; the board asks this screen for what it
+// needs through BoardCallbacks. Everything is laid out in the play area (rules::playArea).
 // CommonTool's current game screen points here while the screen is on stage.
 #pragma once
 

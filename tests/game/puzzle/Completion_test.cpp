@@ -74,11 +74,16 @@ TEST(PopupDecision, WithTheRatingTimerAt600TheRatingPopupOpensAndTheTimerResets)
     ASSERT_NE(g, nullptr);
     g->board->winAction();
     h.advance(2.05);
-    bool rating = false;
-    for (qv::Node* c : g->getChildren()) rating = rating || dynamic_cast<RateLayer*>(c);
-    EXPECT_TRUE(rating);
-    EXPECT_EQ(g->getChildByTag(gametag::kWin), nullptr) << "the victory screen waits for the rating pop-up";
+    // The rating pop-up opens; the victory screen waits for it to close.
+    RateLayer* rate = nullptr;
+    for (qv::Node* n : g->getChildren())
+        if (auto* r = dynamic_cast<RateLayer*>(n)) rate = r;
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(g->getChildByTag(gametag::kWin), nullptr);
     EXPECT_LT(GlobalSchedule::getRateTimes(), 3);
+    rate->close();
+    h.advance(2.0);
+    EXPECT_NE(g->getChildByTag(gametag::kWin), nullptr);
     GlobalSchedule::stop();
 }
 

@@ -123,8 +123,8 @@ TEST_F(GameScreen, TheMenuFoldsOutItsFourButtonsAndFoldsThemBack) {
     for (const char* n : folded) EXPECT_TRUE(button(g, n)->isVisible()) << n;
     EXPECT_FALSE(button(g, "Button_7_0")->isVisible());
     EXPECT_FALSE(button(g, "Button_7_1")->isVisible());
-    // With a coin video available the menu asks for the video-coin pop-up.
-    EXPECT_TRUE(h.logged("video coins"));
+    // With a coin video available the menu opens the video-coin pop-up.
+    EXPECT_NE(g->getChildByTag(gametag::kVideoCoins), nullptr);
     h.advance(1.0);
     press(g, "Button_7");
     EXPECT_FALSE(g->menu().isOpen());
@@ -184,20 +184,20 @@ public:
 
 TEST_F(GameScreen, ClosingTheMenuClosesItsPopupWithTheClosingProtocol) {
     GameScene* g = open();
-    press(g, "Button_7");
-    g->addChild(TestPopup::create(), 2000, 6);  // the video-coin pop-up's place
+    press(g, "Button_7");  // opens the video-coin pop-up beside the menu
+    ASSERT_NE(g->getChildByTag(gametag::kVideoCoins), nullptr);
     h.advance(1.0);
     press(g, "Button_7");  // closes the menu, and with it the pop-up
     EXPECT_TRUE(g->isPopupClosing());
-    ASSERT_NE(g->getChildByTag(6), nullptr);
+    ASSERT_NE(g->getChildByTag(gametag::kVideoCoins), nullptr);
     // While it closes the guarded menu button neither sounds nor acts.
     int sounds = h.audio().countEffects("button.ogg");
     press(g, "Button_7");
     EXPECT_EQ(h.audio().countEffects("button.ogg"), sounds);
     EXPECT_FALSE(g->menu().isOpen());
-    h.advance(0.5);
+    h.advance(2.0);
     EXPECT_FALSE(g->isPopupClosing());
-    EXPECT_EQ(g->getChildByTag(6), nullptr);
+    EXPECT_EQ(g->getChildByTag(gametag::kVideoCoins), nullptr);
     press(g, "Button_7");
     EXPECT_TRUE(g->menu().isOpen());
 }
