@@ -422,6 +422,21 @@ TEST_F(SocialScreens, AfterAWinWithTheRatingTimerRunOutTheRatingPopUpLeadsToTheV
     EXPECT_EQ(childOf<RateLayer>(game), nullptr);
     EXPECT_FALSE(game->isPopupClosing());
     EXPECT_NE(game->getChildByTag(gametag::kWin), nullptr) << "the victory screen follows";
+    EXPECT_EQ(state::sceneProgress(Easy, 0).get(), 1) << "and records the level";
+}
+
+TEST_F(SocialScreens, LeavingTheLevelWithTheRatingPopUpOpenKeepsTheWin) {
+    state::Rate_Times.set(600);
+    open();
+    game->board->winAction();
+    h.advance(2.05);
+    ASSERT_NE(childOf<RateLayer>(game), nullptr);
+    EXPECT_EQ(state::sceneProgress(Easy, 0).get(), 0) << "the victory screen records it, later";
+    h.key(qv::KeyCode::BACK);  // the rating pop-up stays; the back key leaves the level
+    h.frames(3);
+    EXPECT_EQ(h.gameScene(), nullptr);
+    EXPECT_EQ(state::sceneProgress(Easy, 0).get(), 1);
+    EXPECT_EQ(state::Star_Number.get(), 1);
 }
 
 // ------------------------------------------------------------------ more games
