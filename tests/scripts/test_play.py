@@ -196,5 +196,34 @@ class SocialScreens(unittest.TestCase):
             self.assertEqual(kv.get("Star_Number"), 1)
 
 
+class HomeRoad(unittest.TestCase):
+    def test_home_to_a_level_back_through_the_selections_and_a_mode_unlocked_for_1000_coins(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            run, kv, events = play(tmp, "play-home-road.txt", "--set", "Coin=1000")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            for shot in ("0-victory.png", "0-easy-1-2.png", "1-levels.png", "2-modes.png", "3-unlock.png",
+                         "4-normal.png", "5-home.png"):
+                self.assertTrue(os.path.isfile(os.path.join(tmp, shot)), shot)
+            # Level 1 won (its star), level 2 started from the victory screen.
+            self.assertEqual(kv.get("0_scene0"), 1)
+            self.assertEqual(kv.get("Star_Number"), 1)
+            self.assertEqual(level_starts(events), ["1-1-1", "1-1-2"])
+            self.assertEqual((kv.get("lastHard"), kv.get("lastScene")), (0, 0))
+            # Normal unlocked with all 1000 coins, reported with 500.
+            self.assertEqual(kv.get("Coin"), 0)
+            self.assertEqual(kv.get("Unlock1_0"), 0)
+            unlock = [e for e in events if e.get("name") == "unlocking_mode2"]
+            self.assertEqual([(e["first"], e["second"]) for e in unlock], [(1, 500)])
+            # The first visits of a new player, once each (the mode touches once per mode).
+            def sent(event):
+                return [(e["value"], e["extra"]) for e in events if e.get("event") == event]
+            self.assertEqual(sent("shouyedadian"), [("1", "")])
+            self.assertEqual(sent("changjing_yemian_touch"), [("1", "1"), ("2", "1")])
+            self.assertEqual(sent("guanqia_yemian_touch"), [("1", "1")])
+            self.assertEqual(sent("guanqia_yemian"), [("1", "1")])
+            # Back home with nothing open, the back key shows the native ad of placement 5.
+            self.assertEqual(run.stderr.count("simulated SDK: native ad 5"), 1)
+
+
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]])

@@ -4,6 +4,7 @@
 
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
+#include "Classes/block/puzzle/rules/GridGeometry.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/StringFormat.h"
 #include "engine/platform/Random.h"
@@ -57,7 +58,10 @@ bool FlyCoinLayer::init(int coins, Vec2 start) {
         coinBar_ = find("jingbi");
     }
     if (coinBar_) {
-        coinBar_->setPositionY(v.height - 90 - (v.height - 1280) / 2);
+        // 90 below the top of the play area, where the game screen keeps its own counter:
+        // H - 90 - (H - 1280) / 2 on screens whose layout is not scaled.
+        const rules::PlayArea play = rules::playArea(v);
+        coinBar_->setPositionY(play.size.height - 90 - (play.size.height - 1280) / 2);
         coinIcon_ = coinBar_->getChildByName("xingxingchengju_2");
         coinLabel_ = dynamic_cast<ui::TextBMFont*>(coinBar_->getChildByName("BitmapFontLabel_1_0"));
     }

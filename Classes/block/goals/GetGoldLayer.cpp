@@ -69,11 +69,14 @@ void GetGoldLayer::initUi() {
 
     // The victory screen's bookkeeping, without the level task.
     const LevelWin win = recordWin(level_.mode, level_.sceneIndex, level_.level, false);
-    if (win.gradeRose) {
+    // The grade reward was paid with the rise; a second later it flies in. Gone before that
+    // (the screen replaced), the coins are the player's all the same.
+    if (win.gradeCoins > 0) {
         const Vec2 start(400, 863 + (v.height - 1280) / 2);
-        runAction(Sequence::create(DelayTime::create(kRewardDelay), CallFunc::create([this, start] {
-                                       if (FlyCoinLayer* coins = FlyCoinLayer::createWithCoin(10, start))
-                                           addChild(coins, 20000);
+        const int coins = win.gradeCoins;
+        runAction(Sequence::create(DelayTime::create(kRewardDelay), CallFunc::create([this, start, coins] {
+                                       if (FlyCoinLayer* flight = FlyCoinLayer::createPrepaid(coins, start))
+                                           addChild(flight, 20000);
                                    })));
     }
 

@@ -24,13 +24,6 @@ using qv::Node;
 using qv::ui::Widget;
 
 namespace {
-constexpr const char* kNameKeys[4] = {"Easy_Mode", "Normal_mode", "Hard_mode", "Difficulty_mode"};
-constexpr const char* kTitlePictures[4] = {
-    "CSBs/01shouye/jiandanmoshi2.png",
-    "CSBs/01shouye/putoumoshi2.png",
-    "CSBs/01shouye/kuannanmoshi2.png",
-    "CSBs/01shouye/teinanmoushi2.png",
-};
 const qv::Color4B kCocoa{107, 62, 38, 255};
 }  // namespace
 
@@ -46,7 +39,7 @@ bool DifficultyLayer::init() {
 
 std::string DifficultyLayer::modeTitle(int mode) const {
     if (mode < 0 || mode > 3) return {};
-    return state::Language.get() != 0 ? titles_[mode] : kTitlePictures[mode];
+    return state::Language.get() != 0 ? titles_[mode] : DifficultyLevel::defaultModeTitle(mode);
 }
 
 void DifficultyLayer::initUi() {
@@ -95,7 +88,7 @@ void DifficultyLayer::initUi() {
                 pic->loadTexture(qv::format("picLaguages/%d/shangchiyouwan.png", language));
             else if (auto* sp = qv::ui::seekByName<qv::Sprite>(node, "shangchiyouwan_1"))
                 sp->setTexture(qv::format("picLaguages/%d/shangchiyouwan.png", language));
-            titles_[m] = CommonTool::getInstance()->getStringByKey(kNameKeys[m]);
+            titles_[m] = DifficultyLevel::defaultModeTitle(m);
             if (Node* name = qv::ui::seekNodeByName(node, "Image_2")) {
                 name->setVisible(false);
                 const bool right = m == 1 || m == 3;

@@ -40,6 +40,13 @@ const char* refreshWord(int language) {
 }
 
 const qv::Color4B kCocoa{107, 62, 38, 255};
+constexpr const char* kNameKeys[4] = {"Easy_Mode", "Normal_mode", "Hard_mode", "Difficulty_mode"};
+constexpr const char* kTitlePictures[4] = {
+    "CSBs/01shouye/jiandanmoshi2.png",
+    "CSBs/01shouye/putoumoshi2.png",
+    "CSBs/01shouye/kuannanmoshi2.png",
+    "CSBs/01shouye/teinanmoushi2.png",
+};
 
 // Sprites and image views both show pictures in the layouts.
 void setPicture(Node* node, const std::string& picture) {
@@ -63,9 +70,15 @@ DifficultyLevel* DifficultyLevel::createWithDifficulty(Difficulty mode, std::str
 bool DifficultyLevel::initWithDifficulty(Difficulty mode, std::string modeTitle) {
     if (!LayoutLayer::init()) return false;
     mode_ = mode;
-    modeTitle_ = std::move(modeTitle);
+    modeTitle_ = modeTitle.empty() ? defaultModeTitle(mode) : std::move(modeTitle);
     initUi();
     return true;
+}
+
+std::string DifficultyLevel::defaultModeTitle(int mode) {
+    if (mode < 0 || mode > 3) return {};
+    if (state::Language.get() == 0) return kTitlePictures[mode];
+    return CommonTool::getInstance()->getStringByKey(kNameKeys[mode]);
 }
 
 const char* DifficultyLevel::badgePicture(int mode, int scene) {

@@ -26,6 +26,10 @@ public:
     void close() override;
     void onExit() override;
 
+    // The mode's title as the mode selection hands it on: the localised name, or with
+    // "Language" 0 the mode's title picture. Lists opened with no title (after a level
+    // opened directly) use it.
+    static std::string defaultModeTitle(int mode);
     // The badge picture of scene s of a mode, by its stored lock and medal.
     static const char* badgePicture(int mode, int scene);
 

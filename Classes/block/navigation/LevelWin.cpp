@@ -30,6 +30,10 @@ LevelWin recordWin(Difficulty mode, int sceneIndex, int level, bool countLevelTa
     progress.set(p + 1);
     if (countLevelTask) AchievementSystem::getInstance()->addTask(COMPLETE_LEVEL_TASK, 1);
     win.gradeRose = CommonTool::getInstance()->getStar(win.stars);
+    if (win.gradeRose) {
+        win.gradeCoins = kGradeRewardCoins;
+        state::Coin.add(win.gradeCoins);
+    }
     record.commit();
     return win;
 }

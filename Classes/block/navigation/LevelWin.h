@@ -26,9 +26,11 @@ struct LevelWin {
     int stars = 0;                 // stars awarded (0 on a replay)
     CommonTool::GradeStep before;  // the grade step before the award
     int gradeBefore = 0;           // the stored grade before the award
+    int gradeCoins = 0;            // the grade reward paid with the rise (0 or kGradeRewardCoins)
 };
 
 inline constexpr int kLevelsPerScene = 50;
+inline constexpr int kGradeRewardCoins = 10;
 
 // Stars a level of the mode is worth: Easy 1, Normal 1, Hard 2, VeryHard 3.
 int starAward(Difficulty mode);
@@ -37,5 +39,8 @@ int starAward(Difficulty mode);
 // scene's progress, which never passes 50) raises the progress by one, advances the level
 // task when `countLevelTask`, and awards the mode's stars through CommonTool::getStar
 // (stars, grade, unlocks and goals), all in one store transaction, so a kill never keeps
-// the level without its stars. A replay changes nothing.
+// the level without its stars. When the award raises the grade, the grade reward's 10
+// coins go into the same transaction (the rise is their guard): the pop-ups only show them
+// flying in, so moving on early or a kill never loses them. At the top grade (45) no rise
+// and no reward. A replay changes nothing.
 LevelWin recordWin(Difficulty mode, int sceneIndex, int level, bool countLevelTask);

@@ -66,7 +66,6 @@ bool OutScene::init() {
 void OutScene::initUi() {
     qv::Director* director = qv::Director::getInstance();
     const qv::Size v = director->getVisibleSize();
-    const float o = (v.height - 1280) / 2;
 
     if (state::firstShouYe.get() && state::NewUser.get() == 1) {
         state::firstShouYe.set(false);
@@ -89,6 +88,13 @@ void OutScene::initUi() {
     if (!layout_) layout_ = Node::create();  // the reader logged why; the selections still work
     addChild(layout_, zorder::kFrame);
     fitLayoutToScreen(layout_);
+    // The frame's rows keep their distance from the visible top and bottom edges. On
+    // screens of 800 : 1280 and taller the layout is only moved, and this is the plain
+    // (H - 1280) / 2 shift; on wider ones it is scaled as well, and the distances are
+    // kept in screen units through that scale.
+    auto fromBottom = [root = layout_](float screenY) {
+        return (screenY - root->getPositionY()) / root->getScaleY();
+    };
     timeline_ = qv::LayoutReader::createTimeline("CSBs/MainScene.csb");
     if (timeline_) {
         layout_->runAction(timeline_);
@@ -100,14 +106,14 @@ void OutScene::initUi() {
     panel_ = seek(layout_, "Panel_2");
     auto closing = [this] { return isPopupClosing(); };
     if (Node* grade = seek(panel_, "chengjiu")) {
-        grade->setPositionY(v.height - 90 - o);
+        grade->setPositionY(fromBottom(v.height - 90));
         if (auto* w = dynamic_cast<Widget*>(grade))
             w->addTouchEventListener(buttonHandler([this] { onGradeArea(); }));
         if (auto* b = seek<Widget>(grade, "Button_1"))
             b->addTouchEventListener(buttonHandler([this] { onGradeArea(); }));
     }
     if (Node* coins = seek(panel_, "jingbi")) {
-        coins->setPositionY(v.height - 90 - o);
+        coins->setPositionY(fromBottom(v.height - 90));
         coinLabel_ = seek<qv::ui::TextBMFont>(coins, "BitmapFontLabel_1_0");
         if (coinLabel_) coinLabel_->setString(qv::format("%d", state::Coin.get()));
     }
@@ -129,7 +135,7 @@ void OutScene::initUi() {
     for (const RowButton& r : row) {
         auto* b = seek<Widget>(panel_, r.name);
         if (!b) continue;
-        b->setPositionY(155 - o);
+        b->setPositionY(fromBottom(155));
         b->addTouchEventListener(r.guarded ? guardedButtonHandler(closing, GuardStyle::SoundOnly, r.action)
                                            : buttonHandler(r.action));
     }
@@ -152,11 +158,12 @@ void OutScene::initUi() {
 
     drawButton_ = seek<Widget>(panel_, "Button_3");
     if (drawButton_) {
-        drawButton_->setPositionY(v.height - 60 - o);
+        drawButton_->setPositionY(fromBottom(v.height - 60));
         drawButton_->addTouchEventListener(
             guardedButtonHandler(closing, GuardStyle::SoundOnly, [this] { openDraw(); }));
     }
-    if (Node* countdown = seek(panel_, "BitmapFontLabel_1")) countdown->setPositionY(v.height - 100 - o);
+    if (Node* countdown = seek(panel_, "BitmapFontLabel_1"))
+        countdown->setPositionY(fromBottom(v.height - 100));
     // The countdown reads right from the first frame, not only after the first tick.
     updateDraw(0);
 

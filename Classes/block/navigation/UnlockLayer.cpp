@@ -5,6 +5,8 @@
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/goals/Task.h"
+#include "Classes/block/navigation/WinLayer.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/StringFormat.h"
@@ -109,38 +111,23 @@ void UnlockLayer::unlock(int price) {
     AchievementSystem::getInstance()->addAchievement(AchievementType(EASY_SCENE_ACHIEVE + int(mode_)), 1);
 }
 
-UnlockLayer::Teaser UnlockLayer::chooseTeaser() {
-    AchievementSystem* goals = AchievementSystem::getInstance();
-    Teaser chosen;
-    double best = 0.0;
-    auto consider = [&](bool achievement, int type, int progress, int target, bool finished) {
-        if (finished) {
-            if (best == 0.0) chosen = Teaser{true, achievement, type};
-            return;
-        }
-        const double ratio = target > 0 ? double(progress) / double(target) : 0.0;
-        if (ratio > best) {
-            chosen = Teaser{true, achievement, type};
-            best = ratio;
-        }
-    };
-    for (int t = GET_STARS_TASK; t <= SHARE_FACEBOOK_TASK; ++t) {
-        TaskFinish f = goals->getTaskInformation(TaskType(t));
-        consider(false, t, f.progress, f.target, f.finished);
-    }
-    for (int a = LEVEL_UP_ACHIEVE; a <= LOGIN_FACEBOOK_ACHIEVE; ++a) {
-        AchievementFinish f = goals->getAchievementInformation(AchievementType(a));
-        consider(true, a, f.progress, f.target, f.degree == f.lastDegree);
-    }
-    return chosen;
-}
-
 void UnlockLayer::refreshTask() {
+    teaserRow_ = nullptr;
     Node* host = panel_ ? qv::ui::seekNodeByName(panel_, "dershikexingxing_0") : nullptr;
-    if (host) host->removeAllChildren();
-    // The row itself (a task row of the task screen, placed at (300, 60) in the host)
-    // comes with the task screen; until then the host stays empty.
-    teaser_ = chooseTeaser();
+    if (!host) return;
+    host->removeAllChildren();
+    const WinLayer::Teaser teaser = WinLayer::chooseTeaser();
+    Task* row = nullptr;
+    if (teaser.kind == WinLayer::Teaser::Task)
+        row = Task::createWithTaskType(TaskType(teaser.type));
+    else if (teaser.kind == WinLayer::Teaser::Achievement)
+        row = Task::createWithAchievementType(AchievementType(teaser.type));
+    if (!row) return;
+    // Collecting its reward here posts "reflashTask", and this pop-up rebuilds the row.
+    row->setInTaskScreen(false);
+    row->setPosition(300, 60);
+    host->addChild(row);
+    teaserRow_ = row;
 }
 
 void UnlockLayer::getNotification(qv::Ref*) {

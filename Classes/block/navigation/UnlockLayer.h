@@ -8,6 +8,7 @@
 #include "Classes/block/puzzle/BlockGame.h"
 
 namespace qv {
+class Node;
 class Ref;
 namespace ui {
 class Widget;
@@ -27,14 +28,8 @@ public:
     // The price of unlocking scene s: 1000 for a mode's first scene, 500 for the others.
     static int priceOf(int sceneIndex) { return sceneIndex == 0 ? 1000 : 500; }
 
-    // The goal the teaser row shows: a task (TaskType) or an achievement (AchievementType).
-    struct Teaser {
-        bool any = false;
-        bool achievement = false;
-        int type = 0;
-    };
-    static Teaser chooseTeaser();
-    [[nodiscard]] const Teaser& teaser() const { return teaser_; }
+    // The teaser row shown (null when no goal qualifies); the victory screen's rule.
+    [[nodiscard]] qv::Node* teaserRow() const { return teaserRow_; }
 
     [[nodiscard]] Difficulty mode() const { return mode_; }
     [[nodiscard]] int sceneIndex() const { return sceneIndex_; }
@@ -46,5 +41,5 @@ private:
     Difficulty mode_ = Easy;
     int sceneIndex_ = 0;
     qv::ui::Widget* panel_ = nullptr;  // "Panel_4"
-    Teaser teaser_;
+    qv::Node* teaserRow_ = nullptr;    // in "dershikexingxing_0"
 };

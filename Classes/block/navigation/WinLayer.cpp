@@ -5,6 +5,7 @@
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/goals/FlyCoinLayer.h"
+#include "Classes/block/goals/Task.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -110,7 +111,6 @@ void WinLayer::initUi() {
         stepProgress_ = win_.before.done;
         stepSize_ = win_.before.size;
         topStep_ = win_.before.top;
-        rewardOwed_ = topStep_ ? win_.gradeRose : stepProgress_ + starsToCount_ >= stepSize_;
     }
     refreshTask();
     NotificationCenter::getInstance()->addObserver(
@@ -140,9 +140,9 @@ void WinLayer::flashUI() {
 
 // One star a second. While the step is not full the bar grows and the button is free
 // again; when it fills, the bar runs to the end and starts over, the new grade shows and
-// 10 coins fly in half a second later (the step size is kept for the rest of the count).
-// The last step (grades 44 and 45) has nothing after it: it stays full, and pays only for
-// the rise to 45 itself.
+// the grade reward's 10 coins fly in half a second later (the step size is kept for the
+// rest of the count). The last step (grades 44 and 45) has nothing after it: it stays
+// full, and only the rise to 45 itself has coins to show.
 void WinLayer::starJump(float) {
     if (starsToCount_ > 0) {
         --starsToCount_;
@@ -159,36 +159,37 @@ void WinLayer::starJump(float) {
             setStepLabel(stepSize_, stepSize_);
             if (gradeLabel_)
                 gradeLabel_->setString(qv::format("%02d", std::clamp(state::User_Grade.get(), 0, 45)));
-            if (win_.gradeRose && !rewardPaid_) {
-                rewardPaid_ = true;
-                if (SDKUtil::hasNative(NATIVE_VICTORY)) SDKUtil::hideNative(NATIVE_VICTORY);
-                runAction(
-                    Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { gradeReward(); })));
-            } else {
-                touchBlocker_->setTouchEnabled(false);
-            }
+            if (!showGradeReward()) touchBlocker_->setTouchEnabled(false);
         } else {
             if (progressBar_)
                 progressBar_->runAction(
                     Sequence::create(ProgressTo::create(0.5f, 100.0f), ProgressTo::create(0.0f, 0.0f)));
             if (gradeLabel_) gradeLabel_->setString(qv::format("%02d", state::User_Grade.get()));
             stepProgress_ = 0;
-            if (SDKUtil::hasNative(NATIVE_VICTORY)) SDKUtil::hideNative(NATIVE_VICTORY);
-            runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { gradeReward(); })));
+            showGradeReward();
         }
     }
     if (starsToCount_ <= 0) unschedule("starJump");
 }
 
+// The coins were paid with the grade rise (recordWin); they fly in half a second after
+// the step fills, once. False when there is nothing to show.
+bool WinLayer::showGradeReward() {
+    if (win_.gradeCoins <= 0 || rewardShown_) return false;
+    rewardShown_ = true;
+    if (SDKUtil::hasNative(NATIVE_VICTORY)) SDKUtil::hideNative(NATIVE_VICTORY);
+    runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { gradeReward(); })));
+    return true;
+}
+
 void WinLayer::gradeReward() {
-    rewardOwed_ = false;
     const Size v = Director::getInstance()->getVisibleSize();
     // From the middle of the grade area: its position plus the root's lift,
     // (0, (H - 1280) / 2), where the layout is not scaled; through the transforms otherwise.
     Vec2 start = Vec2(400, 640) + Vec2(0, (v.height - 1280) / 2);
     if (gradeArea_)
         start = convertToNodeSpace(gradeArea_->convertToWorldSpace(gradeArea_->getAnchorPointInPoints()));
-    if (FlyCoinLayer* coins = FlyCoinLayer::createWithCoin(10, start)) addChild(coins, 20000);
+    if (FlyCoinLayer* coins = FlyCoinLayer::createPrepaid(win_.gradeCoins, start)) addChild(coins, 20000);
     runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([this] {
                                    if (SDKUtil::hasNative(NATIVE_VICTORY))
                                        SDKUtil::addNativeEvent(NATIVE_VICTORY);
@@ -258,11 +259,16 @@ void WinLayer::refreshTask() {
     if (teaser.kind != Teaser::None) addTeaserRow(host, teaser);
 }
 
-// The rows are the task screen's (Task::createWithTaskType / createWithAchievementType);
-// the row goes into `host` at (300, 60) with its in-task-screen flag cleared, so that
-// collecting its reward posts "reflashTask" and this screen rebuilds the row. Until the
-// task rows are part of the build the host stays empty, as it does when nothing qualifies.
-void WinLayer::addTeaserRow(Node* /*host*/, const Teaser& /*teaser*/) {}
+// The task screen's row, with its in-task-screen flag cleared: collecting its reward posts
+// "reflashTask" and this screen rebuilds the row.
+void WinLayer::addTeaserRow(Node* host, const Teaser& teaser) {
+    Task* row = teaser.kind == Teaser::Task ? Task::createWithTaskType(TaskType(teaser.type))
+                                            : Task::createWithAchievementType(AchievementType(teaser.type));
+    if (!row) return;
+    host->addChild(row);
+    row->setInTaskScreen(false);
+    row->setPosition(300, 60);
+}
 
 void WinLayer::getNotification(Ref*) {
     refreshTask();
@@ -282,13 +288,7 @@ void WinLayer::close() {
     BaseLayer::close();
 }
 
-// Moving on (the next button, a replaced screen) before the grade reward's coins set off
-// does not lose them: they are paid then, once. Coins already flying pay themselves.
 void WinLayer::onExit() {
-    if (rewardOwed_) {
-        rewardOwed_ = false;
-        state::Coin.add(10);
-    }
     NotificationCenter::getInstance()->removeObserver(this, "reflashTask");
     SDKUtil::hideNative(NATIVE_VICTORY);
     BaseLayer::onExit();

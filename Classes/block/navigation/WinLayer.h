@@ -53,6 +53,7 @@ public:
 
 private:
     void advertisementStep();
+    bool showGradeReward();
     void gradeReward();
     void onNext();
     void setStepLabel(int done, int size);
@@ -71,7 +72,5 @@ private:
     bool topStep_ = false;
     LevelContext level_;
     LevelWin win_;
-    bool rewardPaid_ = false;
-    // The grade reward of this count is due and its coins have not set off yet.
-    bool rewardOwed_ = false;
+    bool rewardShown_ = false;  // the grade reward's coins have set off
 };

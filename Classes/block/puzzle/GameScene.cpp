@@ -7,6 +7,7 @@
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/goals/GetGoldLayer.h"
+#include "Classes/block/navigation/DifficultyLevel.h"
 #include "Classes/block/navigation/LevelLayer.h"
 #include "Classes/block/navigation/LevelWin.h"
 #include "Classes/block/navigation/OutScene.h"
@@ -337,20 +338,14 @@ void GameScene::onKeyReleased(KeyCode key, Event*) {
 }
 
 namespace {
-// After a scene's last level the player goes home, to the scene selection of the mode. The
-// home screen is not part of this build yet: until it is, the first level of the next
-// scene opens (Easy 1-1 after the last scene of VeryHard), and the log says so. The one
-// place to change when the home screen arrives.
-void leaveForSceneSelection(Difficulty mode, int sceneIndex, const std::string& modeTitle) {
-    CommonTool::getInstance()->homeLayerFlag = 6;
-    int m = mode, s = sceneIndex + 1;
-    if (s > 4) {
-        s = 0;
-        m = m + 1 > VeryHard ? Easy : m + 1;
-    }
-    logInfo(
-        "GameScene: the home screen is not part of this build; opening the first level of the next scene");
-    Director::getInstance()->replaceScene(GameScene::createSceneWithHard(Difficulty(m), s, 1, modeTitle));
+// After a scene's last level the player goes home, to the scene selection of the mode.
+void leaveForSceneSelection(Difficulty mode, int /*sceneIndex*/, const std::string& modeTitle) {
+    CommonTool* tool = CommonTool::getInstance();
+    tool->homeLayerFlag = 6;
+    Director::getInstance()->replaceScene(OutScene::createScene());
+    if (Node* home = tool->homeLayerHost)
+        if (DifficultyLevel* scenes = DifficultyLevel::createWithDifficulty(mode, modeTitle))
+            home->addChild(scenes, zorder::kSelection, LAYER_SCENES);
 }
 }  // namespace
 

@@ -3,11 +3,13 @@
 // out of the scene.
 #include <gtest/gtest.h>
 
+#include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/goals/FlyCoinLayer.h"
 #include "Classes/block/goals/GetGoldLayer.h"
+#include "Classes/block/navigation/DifficultyLevel.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Button.h"
@@ -63,6 +65,19 @@ TEST_F(SceneComplete, TheFirstWinOfLevel50RecordsItWithoutTheLevelTaskAndPaysThe
     EXPECT_EQ(state::Coin.get(), 13);
 }
 
+TEST_F(SceneComplete, TheGradeRewardIsKeptWhenThePlayerLeavesBeforeItFlies) {
+    state::sceneProgress(Hard, 2).set(49);
+    state::Star_Number.set(88);
+    state::User_Grade.set(4);
+    GetGoldLayer* g = finish(Hard, 2);
+    ASSERT_NE(g, nullptr);
+    h.advance(0.9);  // the button has sprung in; the coins set off at 1 s
+    h.tap(h.centreOf(g->find<qv::ui::Button>("Button_8")));
+    h.advance(2.0);
+    EXPECT_EQ(h.gameScene(), nullptr);
+    EXPECT_EQ(state::Coin.get(), 10);
+}
+
 TEST_F(SceneComplete, WithoutAGradeRiseNoCoinsFly) {
     state::sceneProgress(Easy, 0).set(49);
     state::Star_Number.set(3);
@@ -107,7 +122,7 @@ TEST(SceneCompleteTexts, AreLocalisedUnlessTheLanguageIs0) {
     }
 }
 
-TEST_F(SceneComplete, ItsButtonWaitsHalfASecondThenLeavesTheScene) {
+TEST_F(SceneComplete, ItsButtonWaitsHalfASecondThenOpensTheSceneSelection) {
     state::sceneProgress(Easy, 1).set(49);
     GetGoldLayer* g = finish(Easy, 1);
     ASSERT_NE(g, nullptr);
@@ -119,10 +134,15 @@ TEST_F(SceneComplete, ItsButtonWaitsHalfASecondThenLeavesTheScene) {
     h.advance(1.0);
     h.tap(h.centreOf(next));
     h.frames(2);
-    ASSERT_NE(h.gameScene(), nullptr);
-    EXPECT_NE(h.gameScene(), game);
-    EXPECT_EQ(h.gameScene()->sceneIndex, 2);
-    EXPECT_EQ(h.gameScene()->levelNumber, 1);
+    // Home, to the scene selection of the mode.
+    EXPECT_EQ(h.gameScene(), nullptr);
+    qv::Node* home = CommonTool::getInstance()->homeLayerHost;
+    ASSERT_NE(home, nullptr);
+    auto* scenes = dynamic_cast<DifficultyLevel*>(home->getChildByTag(LAYER_SCENES));
+    ASSERT_NE(scenes, nullptr);
+    EXPECT_EQ(scenes->mode(), Easy);
+    EXPECT_EQ(home->getChildByTag(LAYER_DIFFICULTY), nullptr);
+    CommonTool::getInstance()->homeLayerFlag = 0;
 }
 
 }  // namespace

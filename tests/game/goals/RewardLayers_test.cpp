@@ -19,6 +19,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/TextBMFont.h"
+#include "engine/ui/UIHelper.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -160,15 +161,6 @@ TEST_F(RewardLayers, CoinsInFlightAreCreditedWhenTheScreenIsReplaced) {
     EXPECT_EQ(state::Coin.get(), 10);
 }
 
-TEST_F(RewardLayers, TheCoinsFlyToTheCounterAtTheTopOnEveryScreenHeight) {
-    auto* layer = FlyCoinLayer::createWithCoin(1, {400, 700});
-    game->addChild(layer, 20000);
-    const qv::Size v = h.visibleSize();
-    qv::Node* bar = layer->find("jingbi");
-    ASSERT_NE(bar, nullptr);
-    EXPECT_FLOAT_EQ(bar->getPositionY(), v.height - 90 - (v.height - 1280) / 2);
-}
-
 }  // namespace
 
 namespace {
@@ -210,9 +202,28 @@ INSTANTIATE_TEST_SUITE_P(Heights, RewardLooks, ::testing::Values(1066, 1280, 142
 
 namespace {
 
-// Wherever the counter is drawn (the layout is scaled on screens relatively wider than
-// 800 : 1280), each coin ends on the counter's icon.
+// The flying coins' counter lies over the game screen's own, and each coin ends on its
+// icon, on every screen shape (the layouts are scaled on screens relatively wider than
+// 800 : 1280).
 class CoinTarget : public ::testing::TestWithParam<int> {};
+
+TEST_P(CoinTarget, TheCounterLiesOverTheGameScreensCounter) {
+    GameHarness::Options o;
+    o.frame = qv::Size(800, float(GetParam()));
+    GameHarness h(o);
+    GameScene* game = h.openLevel(Easy, 0, 1);
+    auto* layer = FlyCoinLayer::createWithCoin(0, {400, 700});
+    game->addChild(layer, 20000);
+    qv::Node* mine = layer->find("jingbi");
+    qv::Node* theirs = game->root ? qv::ui::seekByName<qv::Node>(game->root, "jingbi") : nullptr;
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    const qv::Vec2 a = mine->convertToWorldSpace({0, 0}), b = theirs->convertToWorldSpace({0, 0});
+    EXPECT_NEAR(a.x, b.x, 1.0f);
+    EXPECT_NEAR(a.y, b.y, 1.0f);
+    EXPECT_LT(a.y, h.visibleSize().height);
+    EXPECT_GT(a.y, h.visibleSize().height - 140);
+}
 
 TEST_P(CoinTarget, EveryCoinLandsOnTheIcon) {
     GameHarness::Options o;

@@ -25,6 +25,7 @@ TEST_F(Navigation, TheFirstLaunchLoadsIntoTheHomeScreenWithTheModeSelectionOpenA
     EXPECT_EQ(CommonTool::getInstance()->homeLayerHost, o);
     EXPECT_NE(layer<DifficultyLayer>(LAYER_DIFFICULTY), nullptr);
     EXPECT_EQ(count(R"(dataPoint("shouyedadian","1",""))"), 1);
+    EXPECT_EQ(o->getChildByTag(LAYER_DAILY), nullptr);
     EXPECT_FALSE(h.logged("daily check-in"));
     EXPECT_FALSE(state::firstShouYe.get());
 
@@ -36,8 +37,9 @@ TEST_F(Navigation, TheFirstLaunchLoadsIntoTheHomeScreenWithTheModeSelectionOpenA
 
 TEST_F(Navigation, ElevenStarsAndACheckInNotYetTakenAskForTheCheckInAtBuild) {
     state::Star_Number.set(11);
-    openHome();
-    EXPECT_TRUE(h.logged("daily check-in"));
+    OutScene* o = openHome();
+    // The check-in pop-up, or the line its opener writes while the pop-up is not built in.
+    EXPECT_TRUE(o->getChildByTag(LAYER_DAILY) || h.logged("daily check-in"));
 }
 
 TEST_F(Navigation, TheGradeBarShowsTheStarsIntoTheCurrentStep) {
@@ -179,6 +181,36 @@ TEST_F(Navigation, RedPointsShowRewardsWaitingAndGoOutWhenTheyAreCollected) {
     qv::NotificationCenter::getInstance()->postNotification("redpoint");
     EXPECT_FALSE(m->redPoint()->isVisible());
     EXPECT_FALSE(trophy->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's rows keep their distances from the visible edges on every screen shape,
+// also where the layout is scaled (800 x 1066).
+TEST(HomeFrame, KeepsItsRowsAtTheirDistanceFromTheVisibleEdges) {
+    for (float height : {1066.0f, 1280.0f, 1422.0f}) {
+        GameHarness::Options options;
+        options.frame = qv::Size(800, height);
+        GameHarness h(options);
+        AppDelegate::configureEngine();
+        qv::Director::getInstance()->runWithScene(OutScene::createScene());
+        h.frames(1);
+        auto* o = dynamic_cast<OutScene*>(h.runningScene()->getChildren()[0]);
+        ASSERT_NE(o, nullptr);
+        ASSERT_FLOAT_EQ(h.visibleSize().height, height);
+        auto y = [&](const char* name) {
+            return qv::ui::worldPosition(qv::ui::seekNodeByName(o->panel(), name)).y;
+        };
+        EXPECT_NEAR(y("chengjiu"), height - 90, 0.5) << height;
+        EXPECT_NEAR(y("jingbi"), height - 90, 0.5) << height;
+        EXPECT_NEAR(y("Button_3"), height - 60, 0.5) << height;
+        EXPECT_NEAR(y("BitmapFontLabel_1"), height - 100, 0.5) << height;
+        for (const char* b : {"Button_2", "Button_2_0_0", "Button_2_0_0_1", "Button_2_0", "Button_2_0_0_0"})
+            EXPECT_NEAR(y(b), 155, 0.5) << height << " " << b;
+        CommonTool::getInstance()->homeLayerFlag = 0;
+    }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ TEST(LevelRecord, AFirstCompletionIsWrittenWholeOrNotAtAll) {
     store.setWriteHookForTests({});
     EXPECT_EQ(state::sceneProgress(Easy, 0).get(), 4);
     EXPECT_EQ(state::Star_Number.get(), 9);
+    EXPECT_EQ(state::Coin.get(), 0);
     EXPECT_EQ(AchievementSystem::getInstance()->getTaskInformation(COMPLETE_LEVEL_TASK).progress, 0);
     // Played again, it counts as the first completion it is.
     LevelWin win = recordWin(Easy, 0, 5, true);
@@ -32,6 +33,8 @@ TEST(LevelRecord, AFirstCompletionIsWrittenWholeOrNotAtAll) {
     EXPECT_TRUE(win.gradeRose);
     EXPECT_EQ(state::sceneProgress(Easy, 0).get(), 5);
     EXPECT_EQ(state::User_Grade.get(), 1);
+    EXPECT_EQ(win.gradeCoins, 10);
+    EXPECT_EQ(state::Coin.get(), 10) << "the grade reward goes with the rise";
 }
 
 }  // namespace

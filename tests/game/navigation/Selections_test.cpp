@@ -1,6 +1,8 @@
 // The road to a level: mode selection, scene selection, level selection and unlocking, as
 // the player touches them.
 #include "Classes/block/frame/StoredState.h"
+#include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/goals/Task.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/events/NotificationCenter.h"
@@ -293,7 +295,8 @@ TEST_F(Navigation, ALockedLevelOnlySoundsACompletedOneStartsAtOnceAndTouchesOuts
     h.advance(1.0);
     // The home screen's own button under the list's panel does not react.
     touch(qv::ui::seekNodeByName(o->panel(), "Button_2_0_0_0"));
-    EXPECT_FALSE(h.logged("settings"));
+    EXPECT_EQ(o->getChildByTag(LAYER_SETTINGS), nullptr);
+    EXPECT_FALSE(h.logged("settings pop-up"));
     const int sounds = h.audio().countEffects("button.ogg");
     touch(list->cell(9)->getChildByName("Button_3"));
     EXPECT_EQ(h.audio().countEffects("button.ogg"), sounds + 1);
@@ -306,6 +309,72 @@ TEST_F(Navigation, ALockedLevelOnlySoundsACompletedOneStartsAtOnceAndTouchesOuts
     EXPECT_EQ(h.gameScene()->sceneIndex, 4);
     EXPECT_EQ(h.gameScene()->levelNumber, 2);
     EXPECT_EQ(h.gameScene()->modeTitle, "Normal");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Navigation, AListOpenedWithoutATitleShowsTheModesOwn) {
+    OutScene* o = openHome();
+    auto* list = DifficultyLevel::createWithDifficulty(Hard, "");
+    o->addChild(list, zorder::kSelection, LAYER_SCENES);
+    EXPECT_EQ(list->modeTitle(), "Hard");
+    auto* title = dynamic_cast<qv::Label*>(list->find("modeTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "Hard");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Navigation, TheUnlockPopupShowsTheGoalClosestToDoneAsItsTeaserRow) {
+    OutScene* o = openHome();  // the day's tasks start afresh here
+    state::taskProgress(AchievementSystem::taskKey(USE_TIPS_TASK)).set(2);
+    auto* unlock = UnlockLayer::createByDifficulty(Normal, 0);
+    o->addChild(unlock, zorder::kSelection, LAYER_UNLOCK);
+    auto* row = dynamic_cast<Task*>(unlock->teaserRow());
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->getIsAchievement());
+    EXPECT_EQ(row->getTaskType(), USE_TIPS_TASK);
+    EXPECT_FALSE(row->getInTaskScreen());
+    EXPECT_EQ(row->getPosition(), qv::Vec2(300, 60));
+    EXPECT_EQ(row->getParent(), qv::ui::seekNodeByName(unlock->panel(), "dershikexingxing_0"));
+
+    // A reward collected elsewhere ("reflashTask") rebuilds the row.
+    qv::NotificationCenter::getInstance()->postNotification("reflashTask");
+    EXPECT_NE(unlock->teaserRow(), nullptr);
+    EXPECT_NE(unlock->teaserRow(), row);
+}
+
+}  // namespace
+
+namespace {
+
+// A new player's first visits are counted once: a scene's first touch once in the player's
+// life whichever mode it belongs to, a mode's level selection once per mode.
+TEST_F(Navigation, FirstVisitEventsAreSentOncePerSceneAndOncePerMode) {
+    for (Difficulty m : {Easy, Normal, Hard}) state::sceneLocked(m, 1).set(false);
+    OutScene* o = openHome();
+    for (Difficulty m : {Easy, Normal, Hard}) {
+        auto* list = DifficultyLevel::createWithDifficulty(m, "");
+        o->addChild(list, zorder::kSelection);
+        h.advance(0.5);
+        touch(list->find("changji2"));
+        h.advance(1.1);
+        list->removeFromParent();
+    }
+    EXPECT_EQ(countStarting(R"(dataPoint("guanqia_yemian_touch",)"), 1);
+    EXPECT_EQ(count(R"(dataPoint("guanqia_yemian_touch","1","2"))"), 1);
+    EXPECT_EQ(count(R"(dataPoint("guanqia_yemian","1","2"))"), 1);
+    EXPECT_EQ(count(R"(dataPoint("guanqia_yemian","2","2"))"), 1);
+    EXPECT_EQ(count(R"(dataPoint("guanqia_yemian","3","2"))"), 1);
+    // A second Easy level selection sends nothing; a player past the first run never sends.
+    o->addChild(LevelLayer::createWithDifficulty(Easy, "", 3), zorder::kSelection);
+    state::NewUser.set(2);
+    o->addChild(LevelLayer::createWithDifficulty(VeryHard, "", 0), zorder::kSelection);
+    EXPECT_EQ(countStarting(R"(dataPoint("guanqia_yemian",)"), 3);
 }
 
 }  // namespace

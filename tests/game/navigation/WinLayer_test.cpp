@@ -10,11 +10,14 @@
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/goals/FlyCoinLayer.h"
+#include "Classes/block/goals/Task.h"
+#include "Classes/block/navigation/DifficultyLevel.h"
 #include "Classes/block/navigation/WinLayer.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "Classes/block/sdk/SDKInterface.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/base/StringFormat.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextBMFont.h"
@@ -198,34 +201,39 @@ TEST_F(Victory, TheNextButtonIsHeldWhileTheFirstStarIsCounted) {
     EXPECT_EQ(game->levelNumber, 1);
 }
 
-TEST_F(Victory, AfterLevel50TheNextButtonLeavesTheScene) {
+// The scene selection of `mode` on a new home screen, where a scene's last level leads.
+DifficultyLevel* sceneSelectionShown() {
+    qv::Node* home = CommonTool::getInstance()->homeLayerHost;
+    if (!home || home->getChildByTag(LAYER_DIFFICULTY)) return nullptr;
+    return dynamic_cast<DifficultyLevel*>(home->getChildByTag(LAYER_SCENES));
+}
+
+TEST_F(Victory, AfterLevel50TheNextButtonLeavesForTheScenesOfTheMode) {
     state::sceneMedal(Normal, 1).set(true);  // the scene's medal is won: level 50 opens the victory screen
     WinLayer* w = win(Normal, 1, 50);
     ASSERT_NE(w, nullptr);
     h.advance(1.5);
     h.tap(h.centreOf(w->find<qv::ui::Button>("Button_8")));
     h.frames(2);
-    GameScene* now = h.gameScene();
-    ASSERT_NE(now, nullptr);
-    EXPECT_NE(now, game);
-    EXPECT_EQ(now->difficulty, Normal);
-    EXPECT_EQ(now->sceneIndex, 2);
-    EXPECT_EQ(now->levelNumber, 1);
-    EXPECT_TRUE(h.logged("the home screen is not part of this build"));
+    EXPECT_EQ(h.gameScene(), nullptr);
+    DifficultyLevel* scenes = sceneSelectionShown();
+    ASSERT_NE(scenes, nullptr);
+    EXPECT_EQ(scenes->mode(), Normal);
     EXPECT_EQ(CommonTool::getInstance()->homeLayerFlag, 6);
+    CommonTool::getInstance()->homeLayerFlag = 0;
 }
 
-TEST_F(Victory, AfterTheLastSceneOfVeryHardTheWayOutIsEasy1_1) {
+TEST_F(Victory, AfterTheLastSceneOfVeryHardTheWayOutIsVeryHardsScenes) {
     state::sceneMedal(VeryHard, 4).set(true);
     WinLayer* w = win(VeryHard, 4, 50);
     ASSERT_NE(w, nullptr);
     h.advance(3.5);
     h.tap(h.centreOf(w->find<qv::ui::Button>("Button_8")));
     h.frames(2);
-    ASSERT_NE(h.gameScene(), nullptr);
-    EXPECT_EQ(h.gameScene()->difficulty, Easy);
-    EXPECT_EQ(h.gameScene()->sceneIndex, 0);
-    EXPECT_EQ(h.gameScene()->levelNumber, 1);
+    DifficultyLevel* scenes = sceneSelectionShown();
+    ASSERT_NE(scenes, nullptr);
+    EXPECT_EQ(scenes->mode(), VeryHard);
+    CommonTool::getInstance()->homeLayerFlag = 0;
 }
 
 // ------------------------------------------------------------------ interstitial
@@ -336,6 +344,33 @@ TEST(Teaser, WithNothingStartedTheLastFinishedGoalIsShown) {
     const WinLayer::Teaser t = WinLayer::chooseTeaser();
     EXPECT_EQ(t.kind, WinLayer::Teaser::Task);
     EXPECT_EQ(t.type, LEVEL_UP_TASK);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TeaserRow, TheChosenGoalsRowIsShownOutsideTheTaskScreen) {
+    GameHarness h;
+    GameScene* game = h.openLevel(Easy, 0, 1);
+    h.advance(0.3);
+    game->board->winAction();
+    h.advance(2.0);
+    auto* w = dynamic_cast<WinLayer*>(game->getChildByTag(gametag::kWin));
+    ASSERT_NE(w, nullptr);
+    qv::Node* host = w->find("dershikexingxing_0_0");
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(host->getChildren().size(), 1u);
+    auto* row = dynamic_cast<Task*>(host->getChildren()[0]);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->getInTaskScreen());
+    EXPECT_EQ(row->getPosition(), qv::Vec2(300, 60));
+    // The first win advanced the level task (1 of 10): the closest goal to done.
+    EXPECT_FALSE(row->getIsAchievement());
+    // "reflashTask" rebuilds the row.
+    qv::NotificationCenter::getInstance()->postNotification("reflashTask");
+    ASSERT_EQ(host->getChildren().size(), 1u);
+    EXPECT_NE(host->getChildren()[0], row);
 }
 
 }  // namespace
