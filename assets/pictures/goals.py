@@ -187,7 +187,7 @@ for _name, _fn, _what in (("TB_xingxing.png", _star_icon, "star"), ("TB_suo.png"
 
 
 # The goals' pictures (language 0): Chinese text with a gap where the row draws its target
-# (the number's x in the row, minus the picture's left edge at 100).
+# (the number's x in the row, minus the picture's left edge at 120).
 PICTURES = {
     "taskPic/NR_dedaoxingxing.png": ("获得", "颗星星", 300),
     "taskPic/NR_tongguoguanqian.png": ("通过", "个新关卡", 285),
@@ -204,7 +204,7 @@ PICTURES = {
     "taskPic/NR_jieshoutenanms.png": ("解锁特难模式场景", "", 425),
     "taskPic/NR_denglufacebook.png": ("登录Facebook", "", 0),
 }
-PIC_LEFT = 100
+PIC_LEFT = 120
 NUMBER_GAP = 46
 
 
@@ -574,6 +574,9 @@ def video_coin_button(lang, state):
 ak.register("CSBs/goals/double_disabled.png", (300, 100), "double-by-video button, no video available (grey, \"x2\")",
             DAILY + ", " + DRAW + " Button_27_0 disabled",
             lambda: text_button(300, 100, "x2", "orange", "disabled", icon=video_glyph, size=38))
+ak.register("CSBs/goals/collect_disabled.png", (240, 100), "collect button once the prize is granted (grey, a tick)",
+            DAILY + ", " + DRAW + " Button_27 disabled",
+            lambda: text_button(240, 100, "", "green", "disabled", icon=lambda c, x, y, s: st.glyph(c, st.icon_check(120, y, 22), s)))
 ak.register("CSBs/goals/wait_disabled.png", (300, 100), "wait-video button, no video available (grey)", DRAW + " Button_26 disabled",
             lambda: text_button(300, 100, "-2:00", "blue", "disabled", icon=video_glyph, size=34))
 for _s in ("normal", "pressed"):

@@ -5,6 +5,7 @@
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/goals/TaskLayer.h"
 #include "Classes/block/navigation/DifficultyLevel.h"
 #include "Classes/block/navigation/UnlockLayer.h"
 #include "Classes/block/sdk/SDKUtil.h"
@@ -164,7 +165,8 @@ void DifficultyLayer::flashRedPoint(qv::Ref*) {
 
 // The daily tasks (TaskLayer of tab 0) go over this layer at kPopup with tag 10.
 void DifficultyLayer::openDailyTasks() {
-    qv::logInfo("DifficultyLayer: the daily tasks pop-up is not part of this build");
+    if (TaskLayer* tasks = TaskLayer::createWithType(TA_TASK))
+        addChild(tasks, zorder::kPopup, LAYER_ACHIEVEMENTS);
 }
 
 void DifficultyLayer::onExit() {

@@ -7,6 +7,10 @@
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/goals/DailyLayer.h"
+#include "Classes/block/goals/DrawLayer.h"
+#include "Classes/block/goals/GradeLayer.h"
+#include "Classes/block/goals/TaskLayer.h"
 #include "Classes/block/navigation/DifficultyLayer.h"
 #include "Classes/block/navigation/DifficultyLevel.h"
 #include "Classes/block/navigation/LevelLayer.h"
@@ -208,10 +212,10 @@ void OutScene::onFacebookButton() {
 // ---- Pop-ups of the home screen (each adds its layer at z-order kPopup under its tag) ----
 
 void OutScene::openGrade() {
-    notYet("grade");
+    if (GradeLayer* grade = GradeLayer::create()) addChild(grade, zorder::kPopup, LAYER_GRADE);
 }
 void OutScene::openDaily() {
-    notYet("daily check-in");
+    if (DailyLayer* daily = DailyLayer::create()) addChild(daily, zorder::kPopup, LAYER_DAILY);
 }
 void OutScene::openMoreGames() {
     if (MoreGame* more = MoreGame::create()) addChild(more, zorder::kPopup, LAYER_MORE_GAMES);
@@ -225,13 +229,14 @@ void OutScene::openFacebookShare() {
     if (auto* share = FaceBookShareLayer::create()) addChild(share, zorder::kPopup, LAYER_FB_SHARE);
 }
 void OutScene::openAchievements() {
-    notYet("achievements");
+    if (TaskLayer* tasks = TaskLayer::createWithType(TA_ACHIEVEMENT))
+        addChild(tasks, zorder::kPopup, LAYER_ACHIEVEMENTS);
 }
 void OutScene::openSettings() {
     if (SetLayer* settings = SetLayer::create()) addChild(settings, zorder::kPopup, LAYER_SETTINGS);
 }
 void OutScene::openDraw() {
-    notYet("lucky draw");
+    if (DrawLayer* draw = DrawLayer::create()) addChild(draw, zorder::kPopup, LAYER_DRAW);
 }
 
 // ---- Timers ----

@@ -102,7 +102,9 @@ void GameMenu::closePopups() {
 // Each adds its pop-up to the host: the menu's own at zorder::kMenuPopup under its tag,
 // the task screen at zorder::kPopup.
 void GameMenu::openVideoCoins() {
-    if (auto* p = VideoCoinLayer::create()) host_.addChild(p, zorder::kMenuPopup, gametag::kVideoCoins);
+    if (host_.getChildByTag(gametag::kVideoCoins)) return;
+    if (VideoCoinLayer* coins = VideoCoinLayer::create())
+        host_.addChild(coins, zorder::kMenuPopup, gametag::kVideoCoins);
 }
 void GameMenu::openFacebookLogin() {
     if (auto* p = FaceBookLoginLayer::create())
@@ -119,6 +121,7 @@ void GameMenu::openSettings() {
     if (auto* p = SetLayer::create()) host_.addChild(p, zorder::kMenuPopup, gametag::kSettings);
 }
 void GameMenu::openTasks() {
-    if (auto* p = TaskLayer::createWithType(TA_ACHIEVEMENT))
-        host_.addChild(p, zorder::kPopup, gametag::kTasks);
+    if (host_.getChildByTag(gametag::kTasks)) return;
+    if (TaskLayer* tasks = TaskLayer::createWithType(TA_ACHIEVEMENT))
+        host_.addChild(tasks, zorder::kPopup, gametag::kTasks);
 }

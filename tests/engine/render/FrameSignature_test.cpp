@@ -134,7 +134,9 @@ TEST_F(FrameSkipTest, AShotFrameIsTheFrameShown) {
     EXPECT_FALSE(renderer->drawFrameIfChanged(scene.get()));
 }
 
-TEST(FrameSignatureOf, SeparatesTreesThatDrawDifferentlyInTheSameOrder) {
+using FrameSignatureOf = RenderTest;
+
+TEST_F(FrameSignatureOf, SeparatesTreesThatDrawDifferentlyInTheSameOrder) {
     EXPECT_EQ(FrameSignature::of(nullptr), 0u);
     RefPtr<Node> a(Node::create()), b(Node::create());
     auto* ra = LayerColor::create(Color4B(1, 2, 3, 255), 10, 10);

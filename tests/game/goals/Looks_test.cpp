@@ -6,6 +6,7 @@
 #include "Classes/block/goals/GradeLayer.h"
 #include "Classes/block/goals/TaskLayer.h"
 #include "Classes/block/goals/VideoCoinLayer.h"
+#include "Classes/block/puzzle/BlockGame.h"
 #include "engine/layout/LayoutNodePath.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Button.h"
@@ -25,7 +26,7 @@ protected:
     Looks() : s(goalstest::shape(GetParam().height, GetParam().language)) {
         // The stored language index follows the device, as at start-up.
         const std::string l = GetParam().language;
-        state::Language.set(l == "de" ? 2 : l == "fr" ? 3 : l == "it" ? 4 : 1);
+        state::Language.set(l == "zh" ? 0 : l == "de" ? 2 : l == "fr" ? 3 : l == "it" ? 4 : 1);
     }
     std::string name(const std::string& what) const {
         return what + "-" + std::to_string(int(GetParam().height)) + "-" + GetParam().language;
@@ -92,12 +93,19 @@ TEST_P(Looks, EveryGoalPopupIsDrawn) {
     game->addChild(coins, zorder::kMenuPopup, gametag::kVideoCoins);
     s.h.advance(1.5);
     EXPECT_TRUE(s.shot(name("videocoins")));
+    coins->removeFromParent();
+
+    // The victory screen's suggested row.
+    game->board->winAction();
+    s.h.advance(5.0);
+    EXPECT_TRUE(s.shot(name("victory-row")));
     expectNoMissingPicture();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Looks,
                          ::testing::Values(Shape{1066, "en"}, Shape{1280, "en"}, Shape{1422, "en"},
-                                           Shape{1280, "de"}, Shape{1280, "fr"}, Shape{1280, "it"}),
+                                           Shape{1280, "de"}, Shape{1280, "fr"}, Shape{1280, "it"},
+                                           Shape{1280, "zh"}),
                          [](const auto& info) {
                              return "h" + std::to_string(int(info.param.height)) + "_" + info.param.language;
                          });

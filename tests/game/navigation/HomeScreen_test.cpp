@@ -2,6 +2,7 @@
 // back key and the way back from a level.
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/goals/DailyLayer.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "engine/base/StringFormat.h"
 #include "engine/events/EventKeyboard.h"
@@ -25,8 +26,7 @@ TEST_F(Navigation, TheFirstLaunchLoadsIntoTheHomeScreenWithTheModeSelectionOpenA
     EXPECT_EQ(CommonTool::getInstance()->homeLayerHost, o);
     EXPECT_NE(layer<DifficultyLayer>(LAYER_DIFFICULTY), nullptr);
     EXPECT_EQ(count(R"(dataPoint("shouyedadian","1",""))"), 1);
-    EXPECT_EQ(o->getChildByTag(LAYER_DAILY), nullptr);
-    EXPECT_FALSE(h.logged("daily check-in"));
+    EXPECT_EQ(layer<DailyLayer>(LAYER_DAILY), nullptr);
     EXPECT_FALSE(state::firstShouYe.get());
 
     // Coming home again in the same run sends nothing more.
@@ -35,11 +35,10 @@ TEST_F(Navigation, TheFirstLaunchLoadsIntoTheHomeScreenWithTheModeSelectionOpenA
     EXPECT_EQ(count(R"(dataPoint("shouyedadian","1",""))"), 1);
 }
 
-TEST_F(Navigation, ElevenStarsAndACheckInNotYetTakenAskForTheCheckInAtBuild) {
+TEST_F(Navigation, ElevenStarsAndACheckInNotYetTakenOpenTheCheckInAtBuild) {
     state::Star_Number.set(11);
-    OutScene* o = openHome();
-    // The check-in pop-up, or the line its opener writes while the pop-up is not built in.
-    EXPECT_TRUE(o->getChildByTag(LAYER_DAILY) || h.logged("daily check-in"));
+    openHome();
+    EXPECT_NE(layer<DailyLayer>(LAYER_DAILY), nullptr);
 }
 
 TEST_F(Navigation, TheGradeBarShowsTheStarsIntoTheCurrentStep) {

@@ -8,6 +8,7 @@
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
+#include "Classes/block/goals/VideoCoinLayer.h"
 #include "Classes/block/puzzle/BlockCell.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "engine/events/EventKeyboard.h"
@@ -124,7 +125,7 @@ TEST_F(GameScreen, TheMenuFoldsOutItsFourButtonsAndFoldsThemBack) {
     EXPECT_FALSE(button(g, "Button_7_0")->isVisible());
     EXPECT_FALSE(button(g, "Button_7_1")->isVisible());
     // With a coin video available the menu opens the video-coin pop-up.
-    EXPECT_NE(g->getChildByTag(gametag::kVideoCoins), nullptr);
+    EXPECT_NE(dynamic_cast<VideoCoinLayer*>(g->getChildByTag(gametag::kVideoCoins)), nullptr);
     h.advance(1.0);
     press(g, "Button_7");
     EXPECT_FALSE(g->menu().isOpen());

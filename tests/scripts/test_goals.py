@@ -1,0 +1,88 @@
+"""End-to-end runs of the goal screens with the simulated SDK: the daily tasks from the mode
+selection, the check-in doubled by a video, the lucky draw's wait video and its sure prize,
+and the game menu's video coins. Each checks the store and the analytics the SDK saw."""
+import json
+import os
+import sqlite3
+import subprocess
+import tempfile
+import unittest
+
+QUORVANE = os.environ["QV_QUORVANE"]
+HERE = os.path.dirname(os.path.abspath(__file__))
+DAY = 72  # day of year of 2026-03-14
+
+
+def play(tmp, script, *options):
+    data = os.path.join(tmp, "data")
+    run = subprocess.run(
+        [QUORVANE, "--headless", "--fast", "--size", "800x1280", "--data-dir", data, "--date", "2026-03-14",
+         "--lang", "en", "--sdk", "simulated", "--seed", "5", "--script", os.path.join(HERE, script)] + list(options),
+        cwd=tmp, capture_output=True, text=True, timeout=180)
+    db = sqlite3.connect(os.path.join(data, "settings.db"))
+    kv = dict(db.execute("SELECT key, value FROM kv"))
+    db.close()
+    events = []
+    path = os.path.join(data, "analytics.jsonl")
+    if os.path.exists(path):
+        with open(path) as f:
+            events = [json.loads(line) for line in f if line.strip()]
+    return run, kv, events
+
+
+def named(events, name):
+    return [e for e in events if e.get("name") == name]
+
+
+class GoalScreens(unittest.TestCase):
+    def test_a_finished_daily_task_pays_its_ten_coins_once(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            # Today's tasks are already started, so the home screen keeps the progress.
+            run, kv, events = play(tmp, "goals-tasks.txt", "--set", "LastLoginDay=%d" % DAY, "--set",
+                                   "LoginDayRecorded=true", "--set", "USE_TIPS_TASK=3", "--set", "Coin=0")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertEqual(kv.get("Coin"), 10)
+            self.assertEqual(kv.get("USE_TIPS_FINISH"), 1)
+            self.assertEqual([e["second"] for e in named(events, "task")], [10])
+
+    def test_the_check_in_doubled_by_a_video_pays_twice_the_box_once(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            run, kv, events = play(tmp, "goals-daily.txt", "--set", "Star_Number=11", "--set", "Coin=0")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            doubles = named(events, "watching_video_doubles")
+            self.assertEqual(len(doubles), 1)
+            self.assertIn(doubles[0]["second"], (2, 10, 20))
+            self.assertEqual(kv.get("Coin"), doubles[0]["second"])
+            self.assertEqual(kv.get("LastDailyDay"), DAY + 1)
+
+    def test_a_wait_video_takes_two_minutes_off_the_draw(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            run, kv, events = play(tmp, "goals-draw-wait.txt", "--set", "Spin_Times=500")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertEqual(len(named(events, "watch_video_cooling_time")), 1)
+            # 120 seconds off, and the few seconds of play the script itself lasted.
+            self.assertGreaterEqual(kv.get("Spin_Times"), 620)
+            self.assertLess(kv.get("Spin_Times"), 640)
+
+    def test_the_first_draw_of_the_day_pays_its_sure_prize_with_its_day(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            run, kv, events = play(tmp, "goals-draw-open.txt", "--set", "Spin_Times=1200", "--set", "Coin=0")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            draws = named(events, "draw")
+            self.assertEqual(len(draws), 1)
+            self.assertIn(draws[0]["second"], (1, 5, 10))
+            self.assertEqual(kv.get("Coin"), draws[0]["second"])
+            self.assertEqual(kv.get("LastDrawDay"), DAY + 1)
+            self.assertLess(kv.get("Spin_Times"), 20, "opening a box starts the 20 minutes again")
+
+    def test_the_game_menus_video_coins_pay_five_coins_three_times_a_day(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            run, kv, events = play(tmp, "goals-videocoins.txt", "--level", "Easy", "1", "1", "--set", "Coin=0")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertEqual(kv.get("Coin"), 15)
+            self.assertEqual(kv.get("coinVideoTimes"), 3)
+            self.assertEqual(len(named(events, "look_video_get_gold_coin")), 3)
+
+
+if __name__ == "__main__":
+    unittest.main()
