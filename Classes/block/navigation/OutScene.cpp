@@ -41,10 +41,6 @@ using qv::ui::Widget;
 namespace {
 constexpr int kDrawWait = 1200;  // seconds of play between two lucky draws
 
-void notYet(const char* popup) {
-    qv::logInfo(std::string("OutScene: the ") + popup + " pop-up is not part of this build");
-}
-
 template <class T = Node>
 T* seek(Node* root, const char* name) {
     return root ? qv::ui::seekByName<T>(root, name) : nullptr;
