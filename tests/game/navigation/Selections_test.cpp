@@ -359,11 +359,13 @@ TEST_F(Navigation, FirstVisitEventsAreSentOncePerSceneAndOncePerMode) {
     OutScene* o = openHome();
     for (Difficulty m : {Easy, Normal, Hard}) {
         auto* list = DifficultyLevel::createWithDifficulty(m, "");
+        list->retain();  // the touched scene may close the list (it opens the level selection)
         o->addChild(list, zorder::kSelection);
         h.advance(0.5);
         touch(list->find("changji2"));
         h.advance(1.1);
         list->removeFromParent();
+        list->release();
     }
     EXPECT_EQ(countStarting(R"(dataPoint("guanqia_yemian_touch",)"), 1);
     EXPECT_EQ(count(R"(dataPoint("guanqia_yemian_touch","1","2"))"), 1);
