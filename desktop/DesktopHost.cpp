@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -433,6 +434,7 @@ int DesktopHost::loop() {
     Director* director = Director::getInstance();
     Clock::time_point last = Clock::now();
     Clock::time_point next = last;
+    uint64_t frames = 0;
     // QV_TIMING: one line on stderr per view opened, with its worst frame (FrameTimes.h).
     const char* timingEnv = std::getenv("QV_TIMING");
     std::unique_ptr<FrameTimes> timing;
@@ -464,6 +466,14 @@ int DesktopHost::loop() {
         }
         last = now;
         director->mainLoop(float(dt));
+        // Every 2 s of frames, the big pictures the screens left behind are let go (the
+        // small ones cost little memory and would cost decodes when a screen comes
+        // back), and the memory freed since goes back to the system (glibc keeps freed
+        // picture-sized blocks in its heap otherwise).
+        if (++frames % 80 == 0) {
+            TextureCache::getInstance().removeUnusedTextures(256 * 1024);
+            malloc_trim(0);
+        }
         // QV_TIMING=home ends the run at the first frame the home screen takes touches.
         if (timing && timing->endFrame(director->getRunningScene()) && quitAtHome &&
             timing->view().rfind("OutScene", 0) == 0)

@@ -221,4 +221,24 @@ void TextureCache::removeAllTextures() {
     textures_.clear();
 }
 
+void TextureCache::keepResident(const std::string& path) {
+    auto resolved = FileUtils::getInstance().fullPathForFilename(path);
+    resident_.insert(resolved ? *resolved : path);
+}
+
+size_t TextureCache::removeUnusedTextures(size_t minBytes) {
+    size_t dropped = 0;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        const Texture2D& t = *it->second;
+        // The cache's own reference is the last one: no sprite, frame or font uses it.
+        if (t.getReferenceCount() == 1 && t.getPixels().size() >= minBytes && !resident_.count(it->first)) {
+            it = textures_.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
 }  // namespace qv

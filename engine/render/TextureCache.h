@@ -24,6 +24,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,13 @@ public:
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
+    // Keeps the texture of `path` through removeUnusedTextures (pictures preloaded for
+    // screens still to come). Takes effect when the texture is (or gets) cached.
+    void keepResident(const std::string& path);
+    // Drops the textures of at least `minBytes` of pixels that nobody but the cache holds,
+    // except the resident ones: what the screens left behind. A screen opened again
+    // decodes those pictures again. Returns how many were dropped.
+    size_t removeUnusedTextures(size_t minBytes = 0);
     [[nodiscard]] size_t getTextureCount() const { return textures_.size(); }
     // Blocks until the loader thread has decoded every request made so far (their call-backs
     // still run at the next frame), or the time runs out; false on time-out. Hosts with a
@@ -83,6 +91,7 @@ private:
     void deliver(const std::string& key, Texture2D* texture);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+    std::unordered_set<std::string> resident_;  // resolved paths, or paths as given when unresolved
     // Engine thread only: call-backs waiting for each key, and the keys being decoded.
     std::unordered_map<std::string, std::vector<Callback>> waiters_;
     std::unordered_map<std::string, int> inFlight_;

@@ -62,7 +62,12 @@ bool LoadingScene::init() {
     nextImage_ = 0;
     loadedImages_ = 0;
     initUi();
-    for (const char* name : warmImageNames) qv::TextureCache::getInstance().addImageAsync(name, nullptr);
+    qv::TextureCache& cache = qv::TextureCache::getInstance();
+    for (const char* name : warmImageNames) {
+        cache.keepResident(name);
+        cache.addImageAsync(name, nullptr);
+    }
+    for (const char* name : imageNames) cache.keepResident(name);
     schedule([this](float dt) { loadImage(dt); }, "loadImage");
     return true;
 }
