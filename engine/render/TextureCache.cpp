@@ -219,6 +219,7 @@ void TextureCache::removeTextureForKey(const std::string& path) {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    resident_.clear();
 }
 
 void TextureCache::keepResident(const std::string& path) {

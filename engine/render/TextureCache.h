@@ -57,7 +57,7 @@ public:
     [[nodiscard]] Texture2D* getTextureForKey(const std::string& path) const;
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& path);
-    void removeAllTextures();
+    void removeAllTextures();  // and forgets the resident marks
     // Keeps the texture of `path` through removeUnusedTextures (pictures preloaded for
     // screens still to come). Takes effect when the texture is (or gets) cached.
     void keepResident(const std::string& path);

@@ -152,5 +152,33 @@ TEST_F(TextureCacheTest, DirectorResetDropsPendingCallBacks) {
     EXPECT_FALSE(called);
 }
 
+// What the screens left behind goes; what is shown, what is small and what is kept
+// resident for screens to come stays, and a dropped picture loads again when asked.
+TEST_F(TextureCacheTest, UnusedTexturesGoExceptTheShownTheSmallAndTheResident) {
+    TextureCache& cache = TextureCache::getInstance();
+    for (const char* name : {"shown.png", "left.png", "kept.png"})
+        writePng(name, 64, 64, Color4B(5, 6, 7, 255));
+    writePng("tiny.png", 4, 4, Color4B(5, 6, 7, 255));
+    cache.keepResident("kept.png");
+    RefPtr<Sprite> shown(Sprite::create("shown.png"));
+    ASSERT_TRUE(shown);
+    for (const char* name : {"left.png", "kept.png", "tiny.png"}) ASSERT_NE(cache.addImage(name), nullptr);
+    AutoreleasePool::instance().drain();
+
+    EXPECT_EQ(cache.removeUnusedTextures(64 * 64 * 4), 1u);
+    EXPECT_EQ(cache.getTextureForKey("left.png"), nullptr);
+    for (const char* name : {"shown.png", "kept.png", "tiny.png"})
+        EXPECT_NE(cache.getTextureForKey(name), nullptr) << name;
+    EXPECT_EQ(shown->getTexture(), cache.getTextureForKey("shown.png"));
+
+    Texture2D* again = cache.addImage("left.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->pixelAt(1, 1), Color4B(5, 6, 7, 255));
+    AutoreleasePool::instance().drain();
+    // With no size floor the small one goes too; the shown and the resident stay.
+    EXPECT_EQ(cache.removeUnusedTextures(), 2u);  // tiny.png and left.png again
+    EXPECT_EQ(cache.getTextureCount(), 2u);
+}
+
 }  // namespace
 }  // namespace qv::test
