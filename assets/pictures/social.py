@@ -358,10 +358,13 @@ def rate_title():
 def rate_stars():
     c = ak.Canvas(500, 250)
     c.fill(ak.circle(250, 140, 120), ak.radial(250, 140, 120, [(0, "#FFFFFFDD"), (1, "#FFFFFF00")]))
-    heart = ak.heart(250, 160, 62)
+    cx, cy, hs = 250, 160, 62
+    lobes = ak.circle(cx - hs * 0.5, cy - hs * 0.25, hs * 0.55) | ak.circle(cx + hs * 0.5, cy - hs * 0.25, hs * 0.55)
+    heart = lobes | ak.polygon([(cx - hs * 1.05, cy - hs * 0.25), (cx + hs * 1.05, cy - hs * 0.25), (cx, cy + hs)])
     c.shadow(heart, 0, 5, 5, "#43251A", 0.3)
-    c.fill(heart, ak.vgrad(100, 220, "#FFB0C8", "#FF7AA2", "#D24C77"))
-    c.glow_inside(heart, 8, "#FFD6E2", 0.6)
+    c.fill(heart, ak.vgrad(cy - hs * 0.8, cy + hs, "#FFB0C8", "#FF7AA2", "#D24C77"))
+    c.fill(ak.ellipse(cx - hs * 0.52, cy - hs * 0.42, hs * 0.26, hs * 0.14).rotated(-30, cx - hs * 0.52, cy - hs * 0.42),
+           "#FFFFFF", 0.55)
     c.stroke(heart, 2.4, "#8E2B4C", 0.85)
     for i, (dx, r) in enumerate(((-190, 34), (-100, 42), (0, 50), (100, 42), (190, 34))):
         y = 96 + abs(dx) * 0.22 - (8 if i == 2 else 0)

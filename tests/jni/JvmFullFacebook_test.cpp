@@ -4,6 +4,8 @@
 // malformed answer nor a throwing method gets past the bridge.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Classes/block/sdk/FacebookInterface.h"
 #include "Classes/block/sdk/FacebookMgr.h"
 #include "tests/jni/JvmFacebookHarness.h"
@@ -51,8 +53,12 @@ TEST_F(JvmFullFacebook, EveryCallReachesThePluginWithItsSignatureAndArguments) {
     m->TryShareScreenShot();
     const std::string image = m->GetShareImagePath();
     EXPECT_TRUE(image == "facebook/share01.png" || image == "facebook/share02.png") << image;
+    // The screenshot is taken into the writable folder and posted by its full path.
+    const std::string file = m->GetShareImageFile();
+    EXPECT_EQ(file, dataDir() + "/" + image);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
     EXPECT_EQ(takeCalls(), "isLogin()\nisLogin()\npostStatus(5,\"Name\",\"Caption\",\"Desc\",\"" +
-                               FacebookMgr::Settings().storeLink + "\",\"" + image + "\")");
+                               FacebookMgr::Settings().storeLink + "\",\"" + file + "\")");
 }
 
 TEST_F(JvmFullFacebook, AShareThatNeedsALoginPostsWhenTheLoginAnswers) {
@@ -72,7 +78,7 @@ TEST_F(JvmFullFacebook, AShareThatNeedsALoginPostsWhenTheLoginAnswers) {
     m->TryShareScreenShot();
     EXPECT_EQ(takeCalls(),
               "isLogin()\nlogin(1,null)\nisLogin()\npostStatus(5,\"Name\",\"Caption\",\"Desc\",\"" +
-                  FacebookMgr::Settings().storeLink + "\",\"" + m->GetShareImagePath() + "\")");
+                  FacebookMgr::Settings().storeLink + "\",\"" + m->GetShareImageFile() + "\")");
     EXPECT_EQ(seen.heard.size(), 2u);
 
     // Other ids never share, logged in or not.

@@ -148,6 +148,54 @@ class AfterTheLastCell(unittest.TestCase):
             self.assertEqual(level_starts(events), ["4-1-1", "4-1-2"])
 
 
+
+def is_png(path):
+    with open(path, "rb") as f:
+        return f.read(8) == b"\x89PNG\r\n\x1a\n"
+
+
+class SocialScreens(unittest.TestCase):
+    def test_facebook_pays_its_login_once_and_a_share_once_a_day_and_the_switches_hold(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            run, kv, _ = play(tmp, "play-social.txt")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            for shot in ("login.png", "share.png", "settings.png", "settings-off.png", "moregames.png"):
+                self.assertTrue(is_png(os.path.join(tmp, shot)), shot)
+            self.assertIn("toLoginLayer", run.stderr)
+            self.assertEqual(run.stderr.count("toShareLayer"), 2)
+            self.assertEqual(run.stderr.count("simulated SDK: Facebook share"), 2)
+            self.assertEqual(kv.get("Coin"), 70)  # 50 for the first login, 20 for the day's first share
+            self.assertEqual(kv.get("FacebookFirstLogin"), 0)
+            self.assertEqual(kv.get("ShareCoinReady"), 72 + 1)  # 14 March: day of year 72
+            self.assertEqual(kv.get("SHARE_FACEBOOK_FINISH"), 1)
+            self.assertEqual(kv.get("LOGIN_FACEBOOK_ACHIEVE"), 1)
+            self.assertEqual(kv.get("musicOn"), 0)
+            self.assertEqual(kv.get("soundOn"), 0)
+
+            # The next launch, same store: the settings open with both switches off.
+            run, kv, _ = play(tmp, "play-settings.txt")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertEqual((kv.get("musicOn"), kv.get("soundOn")), (0, 0))
+            try:
+                from PIL import Image
+            except ImportError:
+                return
+            im = Image.open(os.path.join(tmp, "settings.png")).convert("RGB")
+            for x in (235 - 50, 400 - 50):  # the face of the music and of the sound switch
+                r, g, b = im.getpixel((x, 1280 - 625))
+                self.assertLess(abs(r - b), 40, "a switched-off switch is grey, got %s" % ((r, g, b),))
+
+    def test_after_ten_minutes_a_win_opens_the_rating_pop_up_and_its_close_the_victory_screen(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            run, kv, _ = play(tmp, "play-rating.txt", "--level", "Easy", "1", "1", "--set", "Coin=50")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertTrue(is_png(os.path.join(tmp, "rating.png")))
+            self.assertIn("simulated SDK: rating page", run.stderr)
+            # The victory screen that follows records the level.
+            self.assertEqual(kv.get("0_scene0"), 1)
+            self.assertEqual(kv.get("Star_Number"), 1)
+
+
 class HomeRoad(unittest.TestCase):
     def test_home_to_a_level_back_through_the_selections_and_a_mode_unlocked_for_1000_coins(self):
         with tempfile.TemporaryDirectory() as tmp:

@@ -127,6 +127,7 @@ void GameHarness::frames(int n) {
     for (int i = 0; i < n; ++i) {
         qv::Director::getInstance()->mainLoop(0.025f);
         qv::TextureCache::getInstance().waitForDecodes(5.0);
+        ++frameCount_;
     }
 }
 

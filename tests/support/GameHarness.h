@@ -72,6 +72,8 @@ public:
     // Log lines written since the harness started.
     [[nodiscard]] const std::vector<std::string>& logLines() const { return log_.lines(); }
     [[nodiscard]] bool logged(const std::string& part) const;
+    // Frames run since the harness started (0.025 s of game time each).
+    [[nodiscard]] long frameCount() const { return frameCount_; }
 
 private:
     qv::test::LogCapture log_;  // first in, last out: it hears the whole harness
@@ -80,4 +82,5 @@ private:
     bool ownsDataDir_ = false;
     qv::RecordingAudioBackend* audio_ = nullptr;
     AppDelegate* app_ = nullptr;
+    long frameCount_ = 0;
 };

@@ -111,5 +111,6 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     qv::Director::getInstance()->startAnimation();
-    qv::AudioEngine::getInstance().resumeBackgroundMusic();
+    // Music the player switched off in the settings stays off.
+    if (state::musicOn.get()) qv::AudioEngine::getInstance().resumeBackgroundMusic();
 }

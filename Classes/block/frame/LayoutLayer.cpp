@@ -85,6 +85,7 @@ void LayoutLayer::close() {
 }
 
 void LayoutLayer::finishClosing() {
+    finishedClosing_ = true;
     if (flagHost_) flagHost_->setPopupClosing(false);
     flagHost_ = nullptr;
     // The layer may be gone once it has left its parent: keep the call-back on the stack.

@@ -47,6 +47,8 @@ public:
     // Runs once, after the closing animation has ended and the layer has left its parent;
     // not when the layer is removed any other way (the back key, its screen going).
     void setAfterClosing(std::function<void()> fn) { afterClosing_ = std::move(fn); }
+    // True once the closing animation has ended (the layer is then leaving its parent).
+    [[nodiscard]] bool hasFinishedClosing() const { return finishedClosing_; }
 
     [[nodiscard]] qv::Node* layoutRoot() const { return root_; }
     [[nodiscard]] qv::ActionTimeline* timeline() const { return timeline_; }
@@ -89,6 +91,7 @@ private:
     float closeDelay_ = 0;
     ClosingFlag closingFlag_ = ClosingFlag::Host;
     bool closing_ = false;
+    bool finishedClosing_ = false;
     ParentScene* flagHost_ = nullptr;  // weak: the host owns this layer while it closes
     std::function<void()> afterClosing_;
 };

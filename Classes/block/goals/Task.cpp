@@ -1,5 +1,7 @@
 #include "Classes/block/goals/Task.h"
 
+#include <algorithm>
+
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/ParentScene.h"
@@ -167,7 +169,9 @@ void Task::buildTask() {
     if (rewardText_) rewardText_->setString(qv::format("+%d", reward));
     TaskFinish info = AchievementSystem::getInstance()->getTaskInformation(taskType);
     if (bar_) bar_->setPercent(percentOf(info.progress, info.target));
-    if (progressText_) progressText_->setString(qv::format("%d/%d", info.progress, info.target));
+    // A hand-edited store may hold more than the goal; the row never reads past it.
+    if (progressText_)
+        progressText_->setString(qv::format("%d/%d", std::min(info.progress, info.target), info.target));
     if (auto* pic = dynamic_cast<qv::Sprite*>(picture_)) pic->setTexture(pres.picture);
     if (number_) {
         number_->setPosition(pres.numberPosition);
@@ -216,7 +220,9 @@ void Task::buildAchievement() {
     }
     if (rewardText_) rewardText_->setString(qv::format("+%d", reward));
     if (bar_) bar_->setPercent(percentOf(info.progress, info.target));
-    if (progressText_) progressText_->setString(qv::format("%d/%d", info.progress, info.target));
+    // A hand-edited store may hold more than the goal; the row never reads past it.
+    if (progressText_)
+        progressText_->setString(qv::format("%d/%d", std::min(info.progress, info.target), info.target));
 
     if (info.progress < info.target) {
         showLook(Look::InProgress, qv::Random::getInstance().randomInt(0, 5));

@@ -14,7 +14,11 @@
 #include "Classes/block/navigation/DifficultyLayer.h"
 #include "Classes/block/navigation/DifficultyLevel.h"
 #include "Classes/block/navigation/LevelLayer.h"
+#include "Classes/block/sdk/FaceBookLoginLayer.h"
+#include "Classes/block/sdk/FaceBookShareLayer.h"
+#include "Classes/block/sdk/MoreGame.h"
 #include "Classes/block/sdk/SDKUtil.h"
+#include "Classes/block/sdk/SetLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/StringFormat.h"
@@ -36,10 +40,6 @@ using qv::ui::Widget;
 
 namespace {
 constexpr int kDrawWait = 1200;  // seconds of play between two lucky draws
-
-void notYet(const char* popup) {
-    qv::logInfo(std::string("OutScene: the ") + popup + " pop-up is not part of this build");
-}
 
 template <class T = Node>
 T* seek(Node* root, const char* name) {
@@ -214,20 +214,22 @@ void OutScene::openDaily() {
     if (DailyLayer* daily = DailyLayer::create()) addChild(daily, zorder::kPopup, LAYER_DAILY);
 }
 void OutScene::openMoreGames() {
-    notYet("more games");
+    if (MoreGame* more = MoreGame::create()) addChild(more, zorder::kPopup, LAYER_MORE_GAMES);
 }
 void OutScene::openFacebookLogin() {
     qv::logInfo("toLoginLayer");
+    if (auto* login = FaceBookLoginLayer::create()) addChild(login, zorder::kPopup, LAYER_FB_LOGIN);
 }
 void OutScene::openFacebookShare() {
     qv::logInfo("toShareLayer");
+    if (auto* share = FaceBookShareLayer::create()) addChild(share, zorder::kPopup, LAYER_FB_SHARE);
 }
 void OutScene::openAchievements() {
     if (TaskLayer* tasks = TaskLayer::createWithType(TA_ACHIEVEMENT))
         addChild(tasks, zorder::kPopup, LAYER_ACHIEVEMENTS);
 }
 void OutScene::openSettings() {
-    notYet("settings");
+    if (SetLayer* settings = SetLayer::create()) addChild(settings, zorder::kPopup, LAYER_SETTINGS);
 }
 void OutScene::openDraw() {
     if (DrawLayer* draw = DrawLayer::create()) addChild(draw, zorder::kPopup, LAYER_DRAW);

@@ -9,6 +9,7 @@
 #include "Classes/block/goals/GetGoldLayer.h"
 #include "Classes/block/navigation/DifficultyLevel.h"
 #include "Classes/block/navigation/LevelLayer.h"
+#include "Classes/block/navigation/LevelWin.h"
 #include "Classes/block/navigation/OutScene.h"
 #include "Classes/block/navigation/WinLayer.h"
 #include "Classes/block/puzzle/CompletionPopup.h"
@@ -359,9 +360,16 @@ void GameScene::winLayer() {
     level.leaveScene = [this] { leaveForSceneSelection(difficulty, sceneIndex, modeTitle); };
     if (WinLayer* win = WinLayer::create(std::move(level))) addChild(win, zorder::kPopup, gametag::kWin);
 }
-// The rating pop-up is always followed by the victory screen, so the win is recorded.
+// The rating pop-up is always followed by the victory screen, which records the win; a
+// player who leaves the level with the back key while it is open keeps the win too.
 void GameScene::rateLayer() {
-    if (RateLayer* rate = RateLayer::create([this] { winLayer(); })) addChild(rate, zorder::kPopup);
+    RateLayer* rate =
+        RateLayer::create([this] { winLayer(); },
+                          [d = difficulty, s = sceneIndex, l = levelNumber] { recordWin(d, s, l, true); });
+    if (rate)
+        addChild(rate, zorder::kPopup);
+    else
+        winLayer();  // no rating layout: the victory screen at once
 }
 void GameScene::goldLayer() {
     LevelContext level{difficulty, sceneIndex, levelNumber, {}, {}};

@@ -1,6 +1,7 @@
 // The Facebook login pop-up: a login through the SDK, and 50 coins with a step of the
 // Facebook achievement the first time a login succeeds. The reward and its guard
-// ("FacebookFirstLogin") are written in one store transaction.
+// ("FacebookFirstLogin") are written in one store transaction. The reward pop-up goes on
+// the screen beneath, not on this pop-up, so it shows its whole time while this one closes.
 // Opened by the home screen's Facebook button (tag 8) and the game screen's menu (tag 0).
 #pragma once
 

@@ -1,6 +1,7 @@
 // The Facebook share pop-up: a share through the SDK, and 20 coins for the first share of
 // each calendar day, which also collects the day's share task. The reward and its guards
-// ("ShareCoinReady", "SHARE_FACEBOOK_FINISH") are written in one store transaction.
+// ("ShareCoinReady", "SHARE_FACEBOOK_FINISH") are written in one store transaction; the
+// reward pop-up goes on the screen beneath, as the login's does.
 // Opened by the home screen's Facebook button (tag 9) and the game screen's menu (tag 1).
 //
 // Unlike the login button, the share button is offered whether or not the Facebook

@@ -103,16 +103,36 @@ void FacebookMgr::TryShareScreenShot() {
     char path[64];
     std::snprintf(path, sizeof path, kShareImageFormat, n);
     shareImagePath_ = path;
+    // The picture is the screen the player asked from, taken now, before a login dialog
+    // covers it. Without it nothing is shared (a missing or stale picture would be posted).
+    if (!ScreenShot(path)) {
+        qv::logWarning("FacebookMgr: no screenshot could be taken; nothing is shared");
+        return;
+    }
     if (IsLogin())
         ShareScreenShot();
     else
         FacebookInterface::login(FB_REQUEST_LOGIN_TO_SHARE, nullptr);
 }
 
+std::string FacebookMgr::GetShareImageFile() const {
+    if (shareImagePath_.empty()) return {};
+    std::optional<std::string> file = qv::FileUtils::getInstance().writableFilePath(shareImagePath_);
+    return file ? *file : std::string();
+}
+
 void FacebookMgr::ShareScreenShot() {
+    // The plug-in reads the picture from the full path: it cannot know the native side's
+    // writable folder.
+    const std::string file = GetShareImageFile();
+    std::error_code ec;
+    if (file.empty() || !fs::is_regular_file(file, ec)) {
+        qv::logWarning("FacebookMgr: there is no screenshot to share");
+        return;
+    }
     const FacebookSettings& s = Settings();
     FacebookInterface::postStatus(kShareName, kShareCaption, kShareDescription, s.storeLink.c_str(),
-                                  shareImagePath_.c_str());
+                                  file.c_str());
 }
 
 bool FacebookMgr::ScreenShot(const char* file) {

@@ -83,11 +83,18 @@ public:
 
     [[nodiscard]] FB_USERINFO GetMyselfInfo() const { return myself_; }
     [[nodiscard]] std::vector<FB_USERINFO> GetFriendsInfo() const { return friends_; }
+    // The share image's name in the writable folder ("facebook/share01.png" or "...02.png"),
+    // and its full path there (empty before the first share).
     [[nodiscard]] const std::string& GetShareImagePath() const { return shareImagePath_; }
+    [[nodiscard]] std::string GetShareImageFile() const;
 
-    // Picks share image 1 or 2 and shares it, logging in first when needed.
+    // Picks share image 1 or 2, takes the screenshot of the running scene under that name
+    // (ScreenShot) and shares it, logging in first when needed. Without a screenshot
+    // nothing is shared, and no login is asked for.
     void TryShareScreenShot();
-    // Posts the share image with the store link.
+    // Posts the share image with the store link; the picture goes by its full path
+    // (GetShareImageFile), since the plug-in does not know the writable folder. Nothing is
+    // posted when there is no share image on disk.
     void ShareScreenShot();
     // Renders the running scene off-screen, window-sized, to a PNG `file` in the writable
     // directory. False (with a log line) when there is no scene, the name is refused or

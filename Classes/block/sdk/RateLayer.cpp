@@ -9,9 +9,11 @@
 
 using qv::ui::Button;
 
-RateLayer* RateLayer::create(std::function<void()> afterClose) {
+RateLayer* RateLayer::create(std::function<void()> afterClose, std::function<void()> leftOpen) {
     RateLayer* layer = qv::createAndInit<RateLayer>();
-    if (layer && afterClose) layer->setAfterClosing(std::move(afterClose));
+    if (!layer) return nullptr;
+    if (afterClose) layer->setAfterClosing(std::move(afterClose));
+    layer->leftOpen_ = std::move(leftOpen);
     return layer;
 }
 
@@ -53,4 +55,9 @@ void RateLayer::close() {
 void RateLayer::onExit() {
     BaseLayer::onExit();
     SDKUtil::hideNative(NATIVE_RATE);
+    if (!hasFinishedClosing() && leftOpen_) {
+        std::function<void()> leftOpen = std::move(leftOpen_);
+        leftOpen_ = nullptr;
+        leftOpen();
+    }
 }

@@ -17,8 +17,10 @@ public:
     static constexpr const char* kLayout = "CSBs/wuxing.csb";
 
     // `afterClose` runs once the closing animation has ended (the game screen opens its
-    // victory screen there); not when the pop-up goes with its screen.
-    static RateLayer* create(std::function<void()> afterClose = {});
+    // victory screen there). `leftOpen` runs instead when the pop-up goes without being
+    // closed (the back key leaves the level while it is open): the won level is then
+    // recorded there, so leaving never loses it.
+    static RateLayer* create(std::function<void()> afterClose = {}, std::function<void()> leftOpen = {});
     bool init() override;
     bool initUi();
     void close() override;
@@ -29,4 +31,5 @@ public:
 private:
     qv::ui::Button* rateButton_ = nullptr;   // "Button_8"
     qv::ui::Button* closeButton_ = nullptr;  // "Button_16"
+    std::function<void()> leftOpen_;
 };

@@ -222,6 +222,49 @@ TEST_F(FacebookMgrTest, AScreenshotIsAWindowSizedPngOfTheRunningScene) {
     EXPECT_EQ(files(), std::vector<std::string>{"facebook/share01.png"});
 }
 
+// The plug-in as far as a share needs it: logged in or not, and what it was asked.
+class SharePlugin : public FacebookBackend {
+public:
+    SharePlugin(bool loggedIn, std::vector<std::string>* calls) : loggedIn_(loggedIn), calls_(calls) {}
+    bool isLogin() override { return loggedIn_; }
+    void login(int id, const char*) override { calls_->push_back("login(" + std::to_string(id) + ")"); }
+    void postStatus(const char*, const char*, const char*, const char*, const char* picture) override {
+        calls_->push_back(std::string("post(") + (picture ? picture : "null") + ")");
+    }
+
+private:
+    bool loggedIn_;
+    std::vector<std::string>* calls_;
+};
+
+TEST_F(FacebookMgrTest, AShareTakesItsScreenshotFirstAndWithoutOneNothingIsShared) {
+    std::vector<std::string> calls;
+    auto* d = qv::Director::getInstance();
+    d->setFrameSize(800, 1280);
+    d->setDesignResolutionSize(800, 1280, qv::ResolutionPolicy::FixedWidth);
+    scene()->addChild(qv::LayerColor::create(qv::Color4B(30, 200, 40, 255), 800, 1280));
+    FacebookInterface::setBackend(std::make_unique<SharePlugin>(true, &calls));
+    mgr()->TryShareScreenShot();
+    const std::string picture = mgr()->GetShareImageFile();
+    EXPECT_EQ(picture, file(mgr()->GetShareImagePath()));
+    EXPECT_TRUE(qv::decodeImageFile(picture)) << "the screen as the player asked to share it";
+    EXPECT_EQ(calls, std::vector<std::string>{"post(" + picture + ")"});
+
+    // Logged out: the login is asked for, with the picture already taken.
+    calls.clear();
+    FacebookInterface::setBackend(std::make_unique<SharePlugin>(false, &calls));
+    mgr()->TryShareScreenShot();
+    EXPECT_EQ(calls, std::vector<std::string>{"login(1)"});
+
+    // Nothing on the stage to take a picture of: no login, no post of a stale picture.
+    LogCapture log;
+    calls.clear();
+    qv::Director::reset();
+    mgr()->TryShareScreenShot();
+    EXPECT_TRUE(calls.empty());
+    FacebookInterface::setBackend(nullptr);
+}
+
 TEST_F(FacebookMgrTest, ObserversAreToldInOrderAndMayLeaveWhileBeingTold) {
     struct Leaving : RecordingObserver {
         Subject* subject = nullptr;
