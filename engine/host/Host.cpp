@@ -206,8 +206,8 @@ bool Host::initVideo(std::string& why) {
 bool Host::openWindow(const char* title, int width, int height, std::string& why) {
     width_ = width;
     height_ = height;
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
-                               SDL_WINDOW_SHOWN);
+    const Uint32 flags = SDL_WINDOW_SHOWN | (config_.fullScreen ? SDL_WINDOW_FULLSCREEN : 0);
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
     if (!window_) {
         why = SDL_GetError();
         return false;

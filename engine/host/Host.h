@@ -54,6 +54,7 @@ struct HostConfig {
     bool fast = false;
     bool drawFrames = false;  // headless: draw every frame with the software renderer
     bool audio = true;        // false: silent (no audio device needed)
+    bool fullScreen = false;  // the phone: the window is the whole screen
     std::string traceWritesPath;
 };
 
