@@ -122,6 +122,7 @@ def main():
     lengths = {}
     start = time.monotonic()
     kills = failures = finished = 0
+    in_play = mid_write = 0  # kills after the first committed write; kills with a write in flight
     _, before = read_store(store)
     for n in range(1, args.rounds + 1):
         script, options = PLAYS[rng.randrange(len(PLAYS))]
@@ -148,6 +149,10 @@ def main():
                 kills += 1
         check, after = read_store(store)
         acked, in_flight = read_trace(trace)
+        if status is None and acked:
+            in_play += 1
+        if status is None and in_flight:
+            mid_write += 1
         wrong = check_round(before, check, after, acked, in_flight)
         with open(log, encoding="utf-8", errors="replace") as f:
             text = f.read()
@@ -173,8 +178,9 @@ def main():
             sys.stdout.flush()
 
     took = time.monotonic() - start
-    print("kill run: %d rounds (%d killed, %d ran to their end), %d failures, %.0f s, %d keys in the store"
-          % (args.rounds, kills, finished, failures, took, len(before)))
+    print("kill run: %d rounds (%d killed: %d after the first committed write, %d with a write in flight; %d ran to "
+          "their end), %d failures, %.0f s, %d keys in the store"
+          % (args.rounds, kills, in_play, mid_write, finished, failures, took, len(before)))
     if not args.keep and not args.work and failures == 0:
         shutil.rmtree(work, ignore_errors=True)
     elif failures:
