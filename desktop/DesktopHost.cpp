@@ -178,6 +178,8 @@ int DesktopHost::run() {
 
 int DesktopHost::runPreview() {
     if (resourcesDir_.empty()) return 1;
+    // No data folder, no window; the host only tears the engine down after the picture.
+    host_ = std::make_unique<Host>(HostConfig{});
     FileUtils& files = FileUtils::getInstance();
     for (const char* p : kSearchPaths) files.addSearchPath(p);
     RenderImageSource::install();
