@@ -59,12 +59,17 @@ def read_store(path):
     """(integrity_check answer, {key: value}) of a settings.db, as a restarted program reads it."""
     if not os.path.exists(path):
         return "ok", {}
-    db = sqlite3.connect(path)
     try:
-        check = "; ".join(row[0] for row in db.execute("PRAGMA integrity_check"))
-        values = dict(db.execute("SELECT key, value FROM kv")) if check == "ok" else {}
-    finally:
-        db.close()
+        db = sqlite3.connect(path)
+        try:
+            check = "; ".join(row[0] for row in db.execute("PRAGMA integrity_check"))
+            tables = [r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type = 'table'")]
+            # No table yet: killed before the first commit made it.
+            values = dict(db.execute("SELECT key, value FROM kv")) if check == "ok" and "kv" in tables else {}
+        finally:
+            db.close()
+    except sqlite3.Error as e:
+        return "cannot be read: %s" % e, {}
     return check, values
 
 
