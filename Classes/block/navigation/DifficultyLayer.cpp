@@ -32,6 +32,15 @@ DifficultyLayer* DifficultyLayer::create() {
     return qv::createAndInit<DifficultyLayer>();
 }
 
+// The daily-tasks tab sits 300 below the top of the visible area. On screens relatively
+// wider than 800 : 1280 the layout is scaled down from the bottom, so there the tab follows
+// the layout's scale instead, which keeps it clear of the first mode row.
+float DifficultyLayer::tasksTabHeight() const {
+    const qv::Size v = qv::Director::getInstance()->getVisibleSize();
+    if (v.height <= 0 || v.width / v.height <= 0.625f) return v.height - 300;
+    return (1280 - 300) * 0.625f / (v.width / v.height);
+}
+
 bool DifficultyLayer::init() {
     if (!LayoutLayer::init()) return false;
     initUi();
@@ -44,7 +53,6 @@ std::string DifficultyLayer::modeTitle(int mode) const {
 }
 
 void DifficultyLayer::initUi() {
-    const qv::Size v = qv::Director::getInstance()->getVisibleSize();
     const int language = state::Language.get();
 
     state::sceneLocked(Easy, 0).set(false);
@@ -62,9 +70,9 @@ void DifficultyLayer::initUi() {
     const std::string tab = qv::format("picLaguages/%d/meirirenwu.png", language);
     tasksButton_ = qv::ui::Button::create(tab, tab);
     tasksButton_->setAnchorPoint(qv::Vec2(0, 0.5f));
-    tasksButton_->setPosition(-140, v.height - 300);
+    tasksButton_->setPosition(-140, tasksTabHeight());
     addChild(tasksButton_, 200);
-    tasksButton_->runAction(qv::MoveTo::create(0.6f, qv::Vec2(0, v.height - 300)));
+    tasksButton_->runAction(qv::MoveTo::create(0.6f, qv::Vec2(0, tasksTabHeight())));
     tasksButton_->addTouchEventListener(buttonHandler([this] { openDailyTasks(); }));
 
     redPoint_ = qv::Sprite::create("CSBs/gonggong/redPoint.png");
@@ -134,8 +142,7 @@ void DifficultyLayer::onMode(int m) {
                 host->addChild(unlock, zorder::kSelection, LAYER_UNLOCK);
         return;
     }
-    const float h = qv::Director::getInstance()->getVisibleSize().height;
-    if (tasksButton_) tasksButton_->runAction(qv::MoveTo::create(0.6f, qv::Vec2(-140, h - 300)));
+    if (tasksButton_) tasksButton_->runAction(qv::MoveTo::create(0.6f, qv::Vec2(-140, tasksTabHeight())));
     playOnce(100, 135);
     if (panel_) panel_->setEnabled(false);
     if (state::changjingTouchGuard(m).get() && state::NewUser.get() == 1) {

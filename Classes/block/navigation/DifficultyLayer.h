@@ -37,6 +37,7 @@ public:
     [[nodiscard]] qv::ui::Widget* panel() const { return panel_; }
 
 private:
+    [[nodiscard]] float tasksTabHeight() const;
     void onMode(int mode);
     void showLocks();
 

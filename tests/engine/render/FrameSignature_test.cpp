@@ -93,7 +93,10 @@ TEST_F(FrameSkipTest, AFrameIsDrawnExactlyWhenWhatItShowsChanged) {
         {"turned", [&] { inner->setRotation(30); }},
         {"faded", [&] { top->setOpacity(128); }},
         {"parent faded", [&] { panel->setOpacity(200); }},
-        {"tinted", [&] { bg->setColor(Color3B{90, 40, 40}); }},
+        {"tinted",
+         [&] {
+             bg->setColor(Color3B{90, 40, 40});
+         }},
         {"hidden", [&] { top->setVisible(false); }},
         {"shown", [&] { top->setVisible(true); }},
         {"reordered", [&] { top->setLocalZOrder(-1); }},
