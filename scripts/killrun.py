@@ -117,7 +117,8 @@ def main():
     args = ap.parse_args()
 
     rng = random.Random(args.seed)
-    work = args.work or tempfile.mkdtemp(prefix="quorvane-killrun-")
+    work = os.path.abspath(args.work or tempfile.mkdtemp(prefix="quorvane-killrun-"))
+    program = os.path.abspath(args.quorvane)
     os.makedirs(work, exist_ok=True)
     data = os.path.join(work, "data")
     store = os.path.join(data, "settings.db")
@@ -134,7 +135,7 @@ def main():
         trace = os.path.join(work, "trace-%04d.txt" % n)
         log = os.path.join(work, "log-%04d.txt" % n)
         date = (day0 + datetime.timedelta(days=n)).isoformat()
-        cmd = [args.quorvane, "--headless", "--fast", "--size", "800x1280", "--data-dir", data, "--date", date,
+        cmd = [program, "--headless", "--fast", "--size", "800x1280", "--data-dir", data, "--date", date,
                "--lang", "en", "--sdk", "simulated", "--seed", str(rng.randrange(2**32)), "--trace-writes", trace,
                "--script", os.path.join(SCRIPTS, script)] + options
         length = lengths.get(script)
@@ -142,7 +143,8 @@ def main():
         delay = rng.uniform(0.0, length * 1.1) if length else rng.uniform(0.0, 2.0)
         began = time.monotonic()
         with open(log, "wb") as out:
-            proc = subprocess.Popen(cmd, stdout=out, stderr=subprocess.STDOUT)
+            # In the work folder: the scripts' screenshots are written beside it.
+            proc = subprocess.Popen(cmd, cwd=work, stdout=out, stderr=subprocess.STDOUT)
             try:
                 status = proc.wait(timeout=delay)
                 finished += 1
