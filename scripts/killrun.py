@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The kill run: the real `quorvane` program killed with SIGKILL at random moments of play,
 over and over on one data folder, and after every kill a check that settings.db is intact
-and that no acknowledged write was lost. A long run outside CI (README, "Killed at random: the store survives").
+and that no acknowledged write was lost. A long run outside CI (README, "Killed at random:
+the store survives").
 
 Each round starts the program headless with --fast on the same data folder, a player
 script from tests/scripts (wins a level and its victory screen, skips, collects the daily
