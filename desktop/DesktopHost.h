@@ -1,10 +1,9 @@
-// The desktop host of the game: sets the engine up from the command line (resources, data
-// folder, stored values, language, date, seed, SDK mode, audio), opens a window or an
-// off-screen picture, starts the application object (or the widget demo), and runs the
-// frame loop with the window's input or a player script. One instance per process; it
-// owns the window, the renderer and the application object, and tears them down in order.
-//
-// The window's events go through WindowInput (touches, back key, background/foreground).
+// The desktop program over the shared host (engine/host/Host.h): turns the command line
+// into the host's settings (resources, data folder, window size, clock), writes the --set
+// values, the language, date, seed and SDK mode, picks the window's size for the screen,
+// and hands the host the game's application object (or the widget demo) and the player
+// script. The frame loop, input, store opening and life cycle are the host's. One instance
+// per process; it owns the application object and the host, and ends the app first.
 //
 // Checklist
 //   [x] window "Quorvane", 800 x 1280 scaled to fit the screen, or --size WxH (not resizable)
@@ -35,17 +34,15 @@
 #include "desktop/Script.h"
 #include "engine/base/Types.h"
 
-struct SDL_Window;
 class AppDelegate;
 
 namespace qv {
-class SdlRenderer;
+class Host;
 }
 
 namespace qv::desktop {
 
 class ScriptPlayer;
-class WindowInput;
 
 class DesktopHost {
 public:
@@ -75,22 +72,14 @@ private:
     int setUpGame();
     int loop();
     void shutdown();
-    bool pumpEvents();
-    bool takeShot(const std::string& path);
 
     Options options_;
     std::string programPath_;
     std::string resourcesDir_;
-    std::string dataDir_;
-    int width_ = 0, height_ = 0;  // pixels
-    bool sdlVideo_ = false;
-    SDL_Window* window_ = nullptr;
-    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<Host> host_;
     std::unique_ptr<AppDelegate> app_;
     std::optional<Script> script_;  // read and checked, until the player takes it
     std::unique_ptr<ScriptPlayer> player_;
-    std::unique_ptr<WindowInput> input_;  // in a window, once the game is set up
-    bool quit_ = false;
 };
 
 }  // namespace qv::desktop

@@ -207,6 +207,10 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
             auto v = value();
             if (!v || v->empty()) return missing("a script file");
             o.scriptPath = *v;
+        } else if (name == "--trace-writes") {
+            auto v = value();
+            if (!v || v->empty()) return missing("a file to append the acknowledged writes to");
+            o.traceWrites = *v;
         } else if (name == "--preview") {
             auto v = value();
             if (!v || v->empty()) return missing("a layout path, e.g. CSBs/KuangJia.csb");
@@ -281,6 +285,9 @@ Tools
                           tap X Y, down X Y, move X Y, up X Y, drag X1 Y1 X2 Y2 SECONDS,
                           key back, wait SECONDS, shot FILE.png, quit
                           (design units of the visible area, origin bottom left)
+  --trace-writes FILE     append "pending KEY" when a stored value is written and
+                          "ok KEY VALUE" once it is committed to settings.db (fsynced), for
+                          the kill run's checker (scripts/killrun.py)
   --preview LAYOUT --frame N --out FILE.png
                           draw one layout document at a timeline frame into a PNG, then quit
   --help                  this text

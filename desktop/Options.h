@@ -51,6 +51,7 @@ struct Options {
     std::optional<LevelChoice> level;
     SdkChoice sdk = SdkChoice::Simulated;
     std::string scriptPath;
+    std::string traceWrites;  // --trace-writes FILE: the acknowledged writes, for a checker
     // --preview LAYOUT --frame N --out FILE.png
     std::string previewLayout;
     int previewFrame = 0;

@@ -17,6 +17,9 @@
 
 namespace fs = std::filesystem;
 
+// The test programs define it to fail the running test (tests/support/StoreGuard.cpp).
+extern "C" __attribute__((weak)) void qv_store_written_before_open(const char* key);
+
 namespace qv {
 namespace {
 
@@ -491,9 +494,12 @@ void KeyValueStore::setIntegerForKey(std::string_view key, int value) {
 void KeyValueStore::write(std::string_view key, int value) {
     if (writeHook_) writeHook_(key);
     if (!opened_) {
-        logWarning("settings store written before it was opened (key \"" + std::string(key) +
-                   "\"); values are kept in memory only and lost at exit");
-        useMemory();
+        // A host fault: the store is opened before anything runs. The value is refused, not
+        // kept in a memory store that the later open() would drop without a word.
+        logError("settings store written before it was opened (key \"" + std::string(key) +
+                 "\"); the value is not kept: the host must open the store first");
+        if (qv_store_written_before_open) qv_store_written_before_open(std::string(key).c_str());
+        return;
     }
     std::string name(key);
     reported_.erase(name);

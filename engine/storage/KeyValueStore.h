@@ -8,9 +8,12 @@
 //   setBoolForKey(key, v), setIntegerForKey(key, v)
 //   KeyValueStore::Transaction, transaction(fn)  a group of writes committed together (below)
 //   close()
-// Every write is committed before it returns; there is no flush. The game treats the store
-// as always there: before open() (or after close()) reads give their defaults and the first
-// write keeps its value in memory, with one warning, so nothing the game does fails.
+// Every write is committed before it returns; there is no flush. Every host opens the store
+// before the game starts (engine/host/Host.h). Before open() (or after close()) reads give
+// their defaults and a write is refused with an error line: a host fault, never a silent
+// store in memory. In the test programs it fails the running test (tests/support/
+// StoreGuard.cpp). The in-memory keeping below is only for real I/O failures of a store
+// that was opened.
 //
 // Transactions. Writes that belong together (a reward and its guard, a grade and its
 // unlocks) go in one transaction, so that a kill or a failed write never keeps half of them:

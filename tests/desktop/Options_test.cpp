@@ -53,7 +53,9 @@ TEST(DesktopOptions, EveryOptionIsRead) {
                     "--sdk",
                     "none",
                     "--script",
-                    "s.txt"});
+                    "s.txt",
+                    "--trace-writes",
+                    "t.txt"});
     EXPECT_TRUE(o.headless && o.fast);
     EXPECT_EQ(o.width, 600);
     EXPECT_EQ(o.height, 1066);
@@ -78,6 +80,7 @@ TEST(DesktopOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.level->scene, 5);
     EXPECT_EQ(o.level->level, 50);
     EXPECT_EQ(o.sdk, SdkChoice::None);
+    EXPECT_EQ(o.traceWrites, "t.txt");
     EXPECT_EQ(o.scriptPath, "s.txt");
 }
 
@@ -147,6 +150,7 @@ TEST(DesktopOptions, BadInputIsRefusedInOneClearLine) {
         {{"--preview", "a.csb", "--out", "a.png", "--script", "s"}, "does not combine"},
         {{"--demo", "--level", "Easy", "1", "1"}, "--demo"},
         {{"--draw-frames"}, "--headless"},
+        {{"--trace-writes"}, "--trace-writes"},
     };
     for (const auto& [args, words] : cases) {
         Result<Options> r = parseOptions(args);

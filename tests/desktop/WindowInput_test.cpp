@@ -1,7 +1,7 @@
 // The window's input as the game receives it: SDL events built by hand (no display needed)
 // go through WindowInput into a running scene whose listeners write down every touch and
 // key; minimising and restoring go to the real application object.
-#include "desktop/WindowInput.h"
+#include "engine/host/WindowInput.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
-namespace qv::desktop {
+namespace qv {
 namespace {
 
 // ---- SDL events as a window would send them ----
@@ -235,6 +235,27 @@ TEST_F(WindowInputTest, MinimiseAndRestoreAreTheAppsBackgroundAndForeground) {
     EXPECT_TRUE(d->isAnimating());
 }
 
+// The phone's pause and resume come from SDL's Android glue as app events, not window events.
+TEST_F(WindowInputTest, ThePhonesPauseAndResumeAreTheAppsBackgroundAndForeground) {
+    auto* audio = new RecordingAudioBackend();
+    AudioEngine::getInstance().setBackend(std::unique_ptr<AudioBackend>(audio));
+    AppDelegate app;
+    WindowInput input({kWidth, kHeight}, &app);
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    input.handle(e);
+    EXPECT_TRUE(input.inBackground());
+    EXPECT_FALSE(Director::getInstance()->isAnimating());
+    e.type = SDL_APP_DIDENTERFOREGROUND;
+    input.handle(e);
+    EXPECT_FALSE(input.inBackground());
+    EXPECT_TRUE(Director::getInstance()->isAnimating());
+    Log music;
+    for (const RecordingAudioBackend::Entry& entry : audio->entries())
+        if (entry.what == "pause" || entry.what == "resume") music.push_back(entry.what);
+    EXPECT_EQ(music, (Log{"pause", "resume"}));
+}
+
 TEST_F(WindowInputTest, WithoutAnAppObjectMinimisingStopsTheFrameLoopItself) {
     WindowInput input({kWidth, kHeight}, nullptr);  // the widget demo
     input.handle(window(SDL_WINDOWEVENT_MINIMIZED));
@@ -244,4 +265,4 @@ TEST_F(WindowInputTest, WithoutAnAppObjectMinimisingStopsTheFrameLoopItself) {
 }
 
 }  // namespace
-}  // namespace qv::desktop
+}  // namespace qv

@@ -126,6 +126,20 @@ class StartUp(ProgramTest):
         self.assertEqual(kv["firstDay"], (2025 - 1900) * 365 + 72)  # 14 March is day 72 of the year
         self.assertEqual(kv["NewUser"], 1)
 
+    def test_the_write_trace_acknowledges_what_reached_the_store(self):
+        trace = os.path.join(self.dir, "trace.txt")
+        r = self.play("wait 2\n", "--set", "Coin=500", "--sdk", "none", "--trace-writes", trace)
+        self.assertRan(r)
+        with open(trace) as f:
+            lines = [l.split() for l in f]
+        acked = {w[1]: int(w[2]) for w in lines if w[0] == "ok"}
+        self.assertEqual(lines[0], ["pending", "Coin"])  # the --set value is the first write
+        self.assertEqual(acked["Coin"], 500)
+        self.assertEqual({k: v for k, v in self.stored().items() if k in acked}, acked)
+        r = self.play("wait 1\n", "--trace-writes", os.path.join(self.dir, "no", "such", "trace.txt"))
+        self.assertRan(r, 2)
+        self.assertIn("trace", quorvane_lines(r.stderr)[0])
+
     def test_the_default_data_folder_follows_xdg_data_home(self):
         env = dict(os.environ, XDG_DATA_HOME=os.path.join(self.dir, "xdg"))
         path = self.write("play.txt", "wait 0.1\n")

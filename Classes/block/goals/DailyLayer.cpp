@@ -108,6 +108,8 @@ void DailyLayer::initUi() {
             auto* label = qv::Label::createWithTTF(CommonTool::getInstance()->getStringByKey("daily"),
                                                    "fonts/tahomabd.ttf", 40);
             label->setName("titleText");
+            // Long translations shrink to stay on the ribbon's plate.
+            if (float w = label->getContentSize().width; w > 300) label->setScale(300 / w);
             label->setPosition(title->getPosition());
             host->addChild(label, title->getLocalZOrder() + 1);
         }

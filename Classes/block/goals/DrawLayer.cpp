@@ -140,6 +140,8 @@ void DrawLayer::initUi() {
             auto* label = qv::Label::createWithTTF(CommonTool::getInstance()->getStringByKey("Grade_Title"),
                                                    "fonts/tahomabd.ttf", 40);
             label->setName("titleText");
+            // Long translations shrink to stay on the ribbon's plate.
+            if (float w = label->getContentSize().width; w > 300) label->setScale(300 / w);
             label->setPosition(title->getPosition());
             host->addChild(label, title->getLocalZOrder() + 1);
         }

@@ -98,6 +98,8 @@ void TaskLayer::initUi() {
         auto* label = qv::Label::createWithTTF(CommonTool::getInstance()->getStringByKey(key),
                                                "fonts/tahomabd.ttf", 40);
         label->setName("titleText");
+        // Long translations shrink to stay on the ribbon's plate.
+        if (float w = label->getContentSize().width; w > 300) label->setScale(300 / w);
         label->setPosition(title->getPosition());
         if (panel) panel->addChild(label, title->getLocalZOrder() + 1);
     } else if (auto* sprite = dynamic_cast<qv::Sprite*>(title)) {

@@ -58,6 +58,8 @@ void VideoCoinLayer::initUi() {
             auto* label = qv::Label::createWithTTF(CommonTool::getInstance()->getStringByKey("video_coin"),
                                                    "fonts/tahomabd.ttf", 40);
             label->setName("titleText");
+            // Long translations shrink to stay on the ribbon's plate.
+            if (float w = label->getContentSize().width; w > 300) label->setScale(300 / w);
             label->setPosition(title->getPosition());
             (panel ? static_cast<qv::Node*>(panel) : layoutRoot())
                 ->addChild(label, title->getLocalZOrder() + 1);

@@ -23,7 +23,7 @@ inline constexpr int kCloseFrom = 105;
 inline constexpr int kCloseTo = 120;
 inline constexpr const char* kOpenSound = "sounds/audio_gameover_in.ogg";
 // The room a title has on the ribbon; a longer text is scaled down to it.
-inline constexpr float kTitleWidth = 340;
+inline constexpr float kTitleWidth = 300;
 
 // Disables `panel` and `closeButton` now and enables them after kHoldSeconds (an action
 // on `popup`, so it goes with the pop-up).

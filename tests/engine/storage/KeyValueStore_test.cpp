@@ -1,5 +1,6 @@
 #include "engine/storage/KeyValueStore.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -279,24 +280,33 @@ TEST_F(KeyValueStoreTest, ATransactionWritesItsGroupInOneCommitAtTheOutermostEnd
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(KeyValueStoreTest, NeverOpenedStoreKeepsValuesInMemoryWithOneWarning) {
+// A write before open() is a host fault: refused with an error line for every write, and
+// in a test program it fails the test (caught here to check it). No store in memory.
+TEST_F(KeyValueStoreTest, NeverOpenedStoreRefusesWritesLoudly) {
     KeyValueStore store;
     EXPECT_EQ(store.getIntegerForKey("Coin", 4), 4);
     EXPECT_TRUE(store.getBoolForKey("soundOn", true));
     EXPECT_TRUE(log.lines().empty());
-    store.setIntegerForKey("Coin", 10);
-    store.setBoolForKey("soundOn", false);
-    store.setIntegerForKey("Coin", 11);
-    EXPECT_EQ(store.getIntegerForKey("Coin", 4), 11);
-    EXPECT_FALSE(store.getBoolForKey("soundOn", true));
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter catcher(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        store.setIntegerForKey("Coin", 10);
+        store.setBoolForKey("soundOn", false);
+    }
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_TRUE(has(failures.GetTestPartResult(0).message(), "\"Coin\""));
+    EXPECT_TRUE(failures.GetTestPartResult(1).nonfatally_failed());
+    EXPECT_EQ(store.getIntegerForKey("Coin", 4), 4);
+    EXPECT_TRUE(store.getBoolForKey("soundOn", true));
     EXPECT_FALSE(store.isPersistent());
-    ASSERT_EQ(log.lines().size(), 1u);
+    ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_TRUE(has(log.lines()[0], "before it was opened")) << log.lines()[0];
 
-    // Opening afterwards switches to the file; what was kept in memory does not move over.
+    // Opened, it writes; after close() it refuses again.
     ASSERT_TRUE(store.open(tmp / "data"));
-    EXPECT_EQ(store.getIntegerForKey("Coin", 4), 4);
-    // After close() the store behaves as never opened again.
+    store.setIntegerForKey("Coin", 11);
+    EXPECT_EQ(store.getIntegerForKey("Coin", 4), 11);
     store.close();
     EXPECT_EQ(store.getIntegerForKey("Coin", 4), 4);
 }

@@ -2,7 +2,8 @@
 // the back key and the app's background / foreground call-ins. The host owns one and hands
 // it every event but SDL_QUIT; it talks to the director's event dispatcher and to the
 // application object it is given (not owned; null for the widget demo, whose frame loop
-// is stopped and started directly).
+// is stopped and started directly). The same events come from a desktop window and from
+// SDL's Android glue (a phone's touches are fingers, its back key AC Back).
 //
 //   mouse, left button        touch id 0 (down, moves while held, up)
 //   touch-screen fingers      touch ids 1, 2, ... (restarting at 1 once every finger is up);
@@ -11,7 +12,8 @@
 //                             arrives twice
 //   Escape, Backspace, AC Back  the back key, pressed and released (key repeats ignored)
 //   minimise / restore        background / foreground: the touches in progress are cancelled
-//                             and nothing new is taken until the window is back
+//   SDL_APP_WILLENTERBACKGROUND  and nothing new is taken until the window is back (the
+//   SDL_APP_DIDENTERFOREGROUND   phone's pause and resume arrive as these app events)
 #pragma once
 
 #include <unordered_map>
@@ -19,30 +21,32 @@
 #include "engine/base/Types.h"
 
 union SDL_Event;
-class AppDelegate;
+namespace qv {
 
-namespace qv::desktop {
+class Application;
 
 class WindowInput {
 public:
     // `windowPixels`: the window's size, to place finger events (SDL gives them as 0..1).
-    WindowInput(Size windowPixels, AppDelegate* app);
+    WindowInput(Size windowPixels, Application* app);
 
     void handle(const SDL_Event& e);
     [[nodiscard]] bool inBackground() const { return inBackground_; }
+    // The life cycle without an event (a host's own call, a test): each does nothing when
+    // the app is already there.
+    void enterBackground();
+    void enterForeground();
 
 private:
     [[nodiscard]] Vec2 toDesign(float pixelX, float pixelY) const;
     [[nodiscard]] Vec2 fingerToDesign(float x, float y) const;
-    void enterBackground();
-    void enterForeground();
 
     Size window_;
-    AppDelegate* app_;  // not owned
+    Application* app_;  // not owned
     bool inBackground_ = false;
     bool mouseDown_ = false;
     std::unordered_map<long long, int> fingers_;  // SDL finger id -> touch id
     int nextFingerId_ = 1;
 };
 
-}  // namespace qv::desktop
+}  // namespace qv

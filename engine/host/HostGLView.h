@@ -1,4 +1,4 @@
-// The desktop's drawing surface as the engine sees it: the window's pixel size (or the
+// The host's drawing surface as the engine sees it: the window's pixel size (or the
 // off-screen picture's, headless) under the name the game asked for. The host owns the
 // window; the view only points at it (null headless) and lives no longer than the host.
 #pragma once
@@ -9,11 +9,11 @@
 
 struct SDL_Window;
 
-namespace qv::desktop {
+namespace qv {
 
-class DesktopGLView : public GLView {
+class HostGLView : public GLView {
 public:
-    DesktopGLView(std::string name, Size frameSize, SDL_Window* window);
+    HostGLView(std::string name, Size frameSize, SDL_Window* window);
     [[nodiscard]] Size getFrameSize() const override { return frameSize_; }
     [[nodiscard]] const std::string& getViewName() const override { return name_; }
     [[nodiscard]] SDL_Window* getWindow() const { return window_; }
@@ -24,4 +24,4 @@ private:
     SDL_Window* window_;  // not owned
 };
 
-}  // namespace qv::desktop
+}  // namespace qv

@@ -1,15 +1,19 @@
-#include "desktop/WindowInput.h"
+#include "engine/host/WindowInput.h"
 
 #include <SDL.h>
 
-#include "Classes/block/frame/AppDelegate.h"
-#include "desktop/ScriptPlayer.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/host/Application.h"
 #include "engine/scene/Director.h"
 
-namespace qv::desktop {
+namespace qv {
 
-WindowInput::WindowInput(Size windowPixels, AppDelegate* app) : window_(windowPixels), app_(app) {}
+namespace {
+// The mouse is the first finger, as a script's touches are.
+constexpr int kMouseTouchId = 0;
+}  // namespace
+
+WindowInput::WindowInput(Size windowPixels, Application* app) : window_(windowPixels), app_(app) {}
 
 Vec2 WindowInput::toDesign(float pixelX, float pixelY) const {
     return Director::getInstance()->framePixelToDesign(Vec2(pixelX, pixelY));
@@ -28,17 +32,17 @@ void WindowInput::handle(const SDL_Event& e) {
                 break;
             if (mouseDown_) break;  // a second press without a release between: still one finger
             mouseDown_ = true;
-            events.handleTouchBegan(ScriptPlayer::kTouchId, toDesign(float(e.button.x), float(e.button.y)));
+            events.handleTouchBegan(kMouseTouchId, toDesign(float(e.button.x), float(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            events.handleTouchMoved(ScriptPlayer::kTouchId, toDesign(float(e.motion.x), float(e.motion.y)));
+            events.handleTouchMoved(kMouseTouchId, toDesign(float(e.motion.x), float(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
                 break;
             mouseDown_ = false;
-            events.handleTouchEnded(ScriptPlayer::kTouchId, toDesign(float(e.button.x), float(e.button.y)));
+            events.handleTouchEnded(kMouseTouchId, toDesign(float(e.button.x), float(e.button.y)));
             break;
         case SDL_FINGERDOWN: {
             // With SDL_HINT_MOUSE_TOUCH_EVENTS on, the mouse comes back as a finger too.
@@ -81,6 +85,12 @@ void WindowInput::handle(const SDL_Event& e) {
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
                 enterForeground();
             break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            enterBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            enterForeground();
+            break;
         default:
             break;
     }
@@ -108,4 +118,4 @@ void WindowInput::enterForeground() {
         Director::getInstance()->startAnimation();
 }
 
-}  // namespace qv::desktop
+}  // namespace qv
