@@ -36,14 +36,14 @@ using namespace levelkit;
 namespace {
 
 // What a command accepts: options with a value, flags, and how many plain arguments.
-struct CommandSpec {
+struct CommandShape {
     const char* name;
     std::vector<std::string> valued;
     std::vector<std::string> flags;
     size_t minPositional, maxPositional;
 };
 
-const CommandSpec kCommands[] = {
+const CommandShape kCommands[] = {
     {"generate", {"--settings", "--out", "--mode", "--scene"}, {"--check", "--quiet"}, 0, 0},
     {"solve", {"--dir", "--limit"}, {}, 3, 3},
     {"verify", {"--dir"}, {"--quiet"}, 0, 2},
@@ -70,7 +70,7 @@ bool contains(const std::vector<std::string>& list, const std::string& s) {
 
 // The command's arguments, or the reason they are refused. "--opt VALUE" and "--opt=VALUE"
 // are the same; "--" ends the options.
-bool parseArgs(const CommandSpec& spec, int argc, char** argv, int from, Args& a, std::string& error) {
+bool parseArgs(const CommandShape& shape, int argc, char** argv, int from, Args& a, std::string& error) {
     bool optionsEnded = false;
     for (int i = from; i < argc; ++i) {
         std::string s = argv[i];
@@ -89,9 +89,9 @@ bool parseArgs(const CommandSpec& spec, int argc, char** argv, int from, Args& a
             s = s.substr(0, eq);
             inlineValue = true;
         }
-        if (contains(spec.flags, s) && !inlineValue) {
+        if (contains(shape.flags, s) && !inlineValue) {
             a.options[s] = "1";
-        } else if (contains(spec.valued, s)) {
+        } else if (contains(shape.valued, s)) {
             if (a.has(s)) {
                 error = s + " is given twice";
                 return false;
@@ -113,12 +113,12 @@ bool parseArgs(const CommandSpec& spec, int argc, char** argv, int from, Args& a
             return false;
         }
     }
-    if (a.positional.size() < spec.minPositional) {
+    if (a.positional.size() < shape.minPositional) {
         error = "not enough arguments";
         return false;
     }
-    if (a.positional.size() > spec.maxPositional) {
-        error = "unexpected argument \"" + a.positional[spec.maxPositional] + "\"";
+    if (a.positional.size() > shape.maxPositional) {
+        error = "unexpected argument \"" + a.positional[shape.maxPositional] + "\"";
         return false;
     }
     return true;
@@ -419,11 +419,11 @@ int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string cmd = argv[1];
     if (cmd == "--help" || cmd == "-h" || cmd == "help") return usage(stdout);
-    for (const CommandSpec& spec : kCommands) {
-        if (cmd != spec.name) continue;
+    for (const CommandShape& shape : kCommands) {
+        if (cmd != shape.name) continue;
         Args a;
         std::string error;
-        if (!parseArgs(spec, argc, argv, 2, a, error)) return refuse(spec.name, error);
+        if (!parseArgs(shape, argc, argv, 2, a, error)) return refuse(shape.name, error);
         if (cmd == "generate") return cmdGenerate(a);
         if (cmd == "solve") return cmdSolve(a);
         if (cmd == "verify") return cmdVerify(a);

@@ -22,22 +22,12 @@ FaceBookLoginLayer* FaceBookLoginLayer::create() {
 }
 
 bool FaceBookLoginLayer::init() {
-    return BaseLayer::init() && initUi();
+    return SocialPopup::init() && initUi();
 }
 
 bool FaceBookLoginLayer::initUi() {
-    playEffectIfSoundOn(social::kOpenSound);
-    if (!loadLayout(kLayout, social::kLayoutZOrder)) return false;
-    playOnce(0, 60);
-    setCloseRange(social::kCloseFrom, social::kCloseTo);
-    setClosingFlag(ClosingFlag::GameScreenOnly);
-    auto* panel = find<qv::ui::Widget>("Panel_4");
-    closeButton_ = find<Button>("Button_16");
-    social::holdWhileOpening(this, panel, closeButton_);
-    onButton("Button_16", [this] {
-        if (closeButton_) closeButton_->setEnabled(false);
-        close();
-    });
+    if (!openFrame(kLayout, 60)) return false;
+    qv::ui::Widget* panel = panel_;
 
     const int language = state::Language.get();
     actionButton_ = panel ? qv::ui::seekByName<Button>(panel, "Button_8") : nullptr;

@@ -5,13 +5,13 @@
 // Opened by the home screen's Facebook button (tag 8) and the game screen's menu (tag 0).
 #pragma once
 
-#include "Classes/block/frame/BaseLayer.h"
+#include "Classes/block/sdk/SocialFrame.h"
 
 namespace qv::ui {
 class Button;
 }
 
-class FaceBookLoginLayer : public BaseLayer {
+class FaceBookLoginLayer : public SocialPopup {
 public:
     static constexpr int kReward = 50;
     static constexpr const char* kLayout = "CSBs/facebookDenglu.csb";
@@ -28,5 +28,4 @@ public:
 
 private:
     qv::ui::Button* actionButton_ = nullptr;  // "Button_8"
-    qv::ui::Button* closeButton_ = nullptr;   // "Button_16"
 };

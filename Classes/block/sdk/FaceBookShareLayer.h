@@ -9,13 +9,13 @@
 // share pop-up without its share button would leave the player nothing to do.
 #pragma once
 
-#include "Classes/block/frame/BaseLayer.h"
+#include "Classes/block/sdk/SocialFrame.h"
 
 namespace qv::ui {
 class Button;
 }
 
-class FaceBookShareLayer : public BaseLayer {
+class FaceBookShareLayer : public SocialPopup {
 public:
     static constexpr int kReward = 20;
     static constexpr const char* kLayout = "CSBs/facebookShare.csb";
@@ -31,5 +31,4 @@ public:
 
 private:
     qv::ui::Button* actionButton_ = nullptr;  // "Button_8"
-    qv::ui::Button* closeButton_ = nullptr;   // "Button_16"
 };

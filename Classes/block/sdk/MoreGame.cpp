@@ -19,22 +19,12 @@ MoreGame* MoreGame::create() {
 }
 
 bool MoreGame::init() {
-    return BaseLayer::init() && initUi();
+    return SocialPopup::init() && initUi();
 }
 
 bool MoreGame::initUi() {
-    playEffectIfSoundOn(social::kOpenSound);
-    if (!loadLayout(kLayout, social::kLayoutZOrder)) return false;
-    playOnce(0, 60);
-    setCloseRange(social::kCloseFrom, social::kCloseTo);
-    setClosingFlag(ClosingFlag::GameScreenOnly);
-    auto* panel = find<qv::ui::Widget>("Panel_4");
-    closeButton_ = find<Button>("Button_16");
-    social::holdWhileOpening(this, panel, closeButton_);
-    onButton("Button_16", [this] {
-        if (closeButton_) closeButton_->setEnabled(false);
-        close();
-    });
+    if (!openFrame(kLayout, 60)) return false;
+    qv::ui::Widget* panel = panel_;
     SDKUtil::addNativeEvent(NATIVE_MORE_GAMES);
 
     if (!panel) return true;
@@ -50,6 +40,6 @@ bool MoreGame::initUi() {
 }
 
 void MoreGame::onExit() {
-    BaseLayer::onExit();
+    SocialPopup::onExit();
     SDKUtil::hideNative(NATIVE_MORE_GAMES);
 }

@@ -3,13 +3,13 @@
 // and the game screen's menu (tag 4).
 #pragma once
 
-#include "Classes/block/frame/BaseLayer.h"
+#include "Classes/block/sdk/SocialFrame.h"
 
 namespace qv::ui {
 class Button;
 }
 
-class MoreGame : public BaseLayer {
+class MoreGame : public SocialPopup {
 public:
     static constexpr const char* kLayout = "CSBs/13NER GAME.csb";
 
@@ -19,5 +19,4 @@ public:
     void onExit() override;
 
 private:
-    qv::ui::Button* closeButton_ = nullptr;  // "Button_16"
 };

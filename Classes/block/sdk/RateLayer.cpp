@@ -18,22 +18,12 @@ RateLayer* RateLayer::create(std::function<void()> afterClose, std::function<voi
 }
 
 bool RateLayer::init() {
-    return BaseLayer::init() && initUi();
+    return SocialPopup::init() && initUi();
 }
 
 bool RateLayer::initUi() {
-    playEffectIfSoundOn(social::kOpenSound);
-    if (!loadLayout(kLayout, social::kLayoutZOrder)) return false;
-    playOnce(0, 50);
-    setCloseRange(social::kCloseFrom, social::kCloseTo);
-    setClosingFlag(ClosingFlag::GameScreenOnly);
-    auto* panel = find<qv::ui::Widget>("Panel_4");
-    closeButton_ = find<Button>("Button_16");
-    social::holdWhileOpening(this, panel, closeButton_);
-    onButton("Button_16", [this] {
-        if (closeButton_) closeButton_->setEnabled(false);
-        close();
-    });
+    if (!openFrame(kLayout, 50)) return false;
+    qv::ui::Widget* panel = panel_;
     SDKUtil::addNativeEvent(NATIVE_RATE);
 
     rateButton_ = panel ? qv::ui::seekByName<Button>(panel, "Button_8") : nullptr;
@@ -49,11 +39,11 @@ bool RateLayer::initUi() {
 void RateLayer::close() {
     if (isClosing()) return;
     SDKUtil::hideNative(NATIVE_RATE);
-    BaseLayer::close();
+    SocialPopup::close();
 }
 
 void RateLayer::onExit() {
-    BaseLayer::onExit();
+    SocialPopup::onExit();
     SDKUtil::hideNative(NATIVE_RATE);
     if (!hasFinishedClosing() && leftOpen_) {
         std::function<void()> leftOpen = std::move(leftOpen_);

@@ -6,13 +6,13 @@
 
 #include <functional>
 
-#include "Classes/block/frame/BaseLayer.h"
+#include "Classes/block/sdk/SocialFrame.h"
 
 namespace qv::ui {
 class Button;
 }
 
-class RateLayer : public BaseLayer {
+class RateLayer : public SocialPopup {
 public:
     static constexpr const char* kLayout = "CSBs/wuxing.csb";
 
@@ -29,7 +29,6 @@ public:
     [[nodiscard]] qv::ui::Button* rateButton() const { return rateButton_; }
 
 private:
-    qv::ui::Button* rateButton_ = nullptr;   // "Button_8"
-    qv::ui::Button* closeButton_ = nullptr;  // "Button_16"
+    qv::ui::Button* rateButton_ = nullptr;  // "Button_8"
     std::function<void()> leftOpen_;
 };

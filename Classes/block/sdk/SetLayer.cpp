@@ -23,22 +23,12 @@ SetLayer* SetLayer::create() {
 }
 
 bool SetLayer::init() {
-    return BaseLayer::init() && initUi();
+    return SocialPopup::init() && initUi();
 }
 
 bool SetLayer::initUi() {
-    playEffectIfSoundOn(social::kOpenSound);
-    if (!loadLayout(kLayout, social::kLayoutZOrder)) return false;
-    playOnce(0, 60, [] { SDKUtil::addNativeEvent(NATIVE_SETTINGS); });
-    setCloseRange(social::kCloseFrom, social::kCloseTo);
-    setClosingFlag(ClosingFlag::GameScreenOnly);
-    auto* panel = find<qv::ui::Widget>("Panel_4");
-    closeButton_ = find<Button>("Button_16");
-    social::holdWhileOpening(this, panel, closeButton_);
-    onButton("Button_16", [this] {
-        if (closeButton_) closeButton_->setEnabled(false);
-        close();
-    });
+    if (!openFrame(kLayout, 60, [] { SDKUtil::addNativeEvent(NATIVE_SETTINGS); })) return false;
+    qv::ui::Widget* panel = panel_;
     if (!panel) return true;
 
     musicButton_ = qv::ui::seekByName<Button>(panel, "Button_8_0_0");
@@ -79,10 +69,10 @@ void SetLayer::facebookLogout() {
 void SetLayer::close() {
     if (isClosing()) return;
     SDKUtil::hideNative(NATIVE_SETTINGS);
-    BaseLayer::close();
+    SocialPopup::close();
 }
 
 void SetLayer::onExit() {
-    BaseLayer::onExit();
+    SocialPopup::onExit();
     SDKUtil::hideNative(NATIVE_SETTINGS);
 }

@@ -6,13 +6,13 @@
 // screen's menu (tag 5); shows native ad placement 7 once it has opened.
 #pragma once
 
-#include "Classes/block/frame/BaseLayer.h"
+#include "Classes/block/sdk/SocialFrame.h"
 
 namespace qv::ui {
 class Button;
 }
 
-class SetLayer : public BaseLayer {
+class SetLayer : public SocialPopup {
 public:
     static constexpr const char* kLayout = "CSBs/12shezi.csb";
 
@@ -30,5 +30,4 @@ private:
     qv::ui::Button* musicButton_ = nullptr;     // "Button_8_0_0"
     qv::ui::Button* soundButton_ = nullptr;     // "Button_8_0"
     qv::ui::Button* facebookButton_ = nullptr;  // "Button_8"
-    qv::ui::Button* closeButton_ = nullptr;     // "Button_16"
 };

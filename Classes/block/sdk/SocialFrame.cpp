@@ -1,6 +1,7 @@
 #include "Classes/block/sdk/SocialFrame.h"
 
 #include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/PopupConventions.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Button.h"
@@ -44,3 +45,19 @@ void setButtonImage(qv::ui::Button* button, const std::string& image) {
 }
 
 }  // namespace social
+
+bool SocialPopup::openFrame(const char* layout, int openTo, std::function<void()> opened) {
+    playEffectIfSoundOn(social::kOpenSound);
+    if (!loadLayout(layout, social::kLayoutZOrder)) return false;
+    playOnce(0, openTo, std::move(opened));
+    setCloseRange(social::kCloseFrom, social::kCloseTo);
+    setClosingFlag(ClosingFlag::GameScreenOnly);
+    panel_ = find<qv::ui::Widget>("Panel_4");
+    closeButton_ = find<qv::ui::Button>("Button_16");
+    social::holdWhileOpening(this, panel_, closeButton_);
+    onButton("Button_16", [this] {
+        if (closeButton_) closeButton_->setEnabled(false);
+        close();
+    });
+    return true;
+}

@@ -4,7 +4,10 @@
 // picture for both of its states.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "Classes/block/frame/BaseLayer.h"
 
 namespace qv {
 class Label;
@@ -35,3 +38,17 @@ qv::Label* replaceTitle(qv::Node* title, qv::Node* parent, const char* key);
 void setButtonImage(qv::ui::Button* button, const std::string& image);
 
 }  // namespace social
+
+// The base of the settings, rating, more-games and Facebook pop-ups: the pop-up base with
+// their shared frame (layout, opening, closing range, the close button).
+class SocialPopup : public BaseLayer {
+protected:
+    // Plays the opening sound, loads `layout` and plays frames 0 to `openTo` (then
+    // `opened`), sets the closing range and wires the close button; the panel and the close
+    // button wait social::kHoldSeconds before they take a touch. False when the layout is
+    // missing.
+    bool openFrame(const char* layout, int openTo, std::function<void()> opened = {});
+
+    qv::ui::Widget* panel_ = nullptr;        // "Panel_4"
+    qv::ui::Button* closeButton_ = nullptr;  // "Button_16"
+};
