@@ -7,6 +7,7 @@
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/sdk/SDKUtil.h"
+#include "desktop/SimulatedNativeAd.h"
 #include "desktop/SimulatedVideoOverlay.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -39,8 +40,27 @@ void SimulatedSdk::showInters(int type) {
 void SimulatedSdk::showBanner(int type) {
     qv::logf("simulated SDK: banner %d", type);
 }
+// The scene a card goes on: the one about to run when a change is pending (a screen that
+// shows an ad while it is being built), else the running one.
+namespace {
+qv::Scene* stage() {
+    qv::Director* d = qv::Director::getInstance();
+    return d->getNextScene() ? d->getNextScene() : d->getRunningScene();
+}
+}  // namespace
+
 void SimulatedSdk::showNative(int type) {
     qv::logf("simulated SDK: native ad %d", type);
+    qv::Scene* scene = stage();
+    if (!scene || SimulatedNativeAd::find(scene, type)) return;
+    if (auto* card = SimulatedNativeAd::create(type, SimulatedNativeAd::placeFor(type, scene)))
+        scene->addChild(card, SimulatedNativeAd::kZOrder);
+}
+void SimulatedSdk::hideNative(int type) {
+    qv::logf("simulated SDK: native ad %d hidden", type);
+    qv::Director* d = qv::Director::getInstance();
+    for (qv::Scene* scene : {d->getRunningScene(), d->getNextScene()})
+        if (SimulatedNativeAd* card = SimulatedNativeAd::find(scene, type)) card->removeFromParent();
 }
 bool SimulatedSdk::hasNative(int) {
     return true;

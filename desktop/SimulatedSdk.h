@@ -11,7 +11,10 @@
 //    kFacebookOverlayName), then the answer 1 through SDKUtil's answer path; after a login
 //    isFacebookLogin() is true until a logout or the end of the program. A login or share
 //    whose overlay is taken off the stage early (a scene change) gets no answer;
-//  - getValue has no values (-100), ads are only logged.
+//  - showNative puts a SimulatedNativeAd card on the running scene where the phone would
+//    draw that placement (one card a placement), hideNative takes it away; the card also
+//    goes with its scene;
+//  - getValue has no values (-100), interstitials and banners are only logged.
 // Owned by SDKInterface. Engine thread only.
 #pragma once
 
@@ -37,6 +40,7 @@ public:
     void showInters(int type) override;
     void showBanner(int type) override;
     void showNative(int type) override;
+    void hideNative(int type) override;
     bool hasNative(int type) override;
     void showVideo(int type) override;
     bool hasVideo(int type) override;
