@@ -33,22 +33,22 @@ struct CardLayout {
 };
 
 const CardLayout kBanner{.picture = "simulated/native_banner.png",
-                         .size = {584, 86},
+                         .size = {560, 86},
                          .title = {123, 22},
                          .titleSize = 20,
                          .text = {87, 55},
                          .textSize = 15,
-                         .textWidth = 343,
-                         .button = {440, 20, 128, 42},
+                         .textWidth = 321,
+                         .button = {418, 20, 128, 42},
                          .buttonText = 22};
 const CardLayout kMedia{.picture = "simulated/native_media.png",
-                        .size = {480, 460},
-                        .title = {110, 322},
+                        .size = {480, 440},
+                        .title = {108, 301},
                         .titleSize = 26,
-                        .text = {110, 358},
+                        .text = {108, 337},
                         .textSize = 17,
                         .textWidth = 340,
-                        .button = {18, 392, 444, 46},
+                        .button = {18, 372, 444, 46},
                         .buttonText = 28};
 
 const CardLayout& layoutOf(SimulatedNativeAd::Shape shape) {
@@ -59,7 +59,7 @@ const qv::Color4B kTitleColour{74, 44, 30, 255};
 const qv::Color4B kTextColour{122, 96, 80, 255};
 
 // Design positions, in the 800 x 1280 layouts the game fits to the screen.
-constexpr qv::Vec2 kMoreGamesCentre{400, 660};  // the promotion picture, its stars and button
+constexpr qv::Vec2 kMoreGamesCentre{400, 638};  // the panel's centre, over its promotion, stars and button
 constexpr float kTaskBandY = 28 + 160 / 2.0f;   // the list host's bottom and the band it leaves
 constexpr float kGameButtonsTop = 176;          // the game screen's menu, skip and hint buttons
 constexpr float kBottomMargin = 4;              // under the home screen's round buttons

@@ -62,14 +62,14 @@ def install_button(c, x0, y0, x1, y1, size):
     st.label(c, "Install", (x0 + x1) / 2, (y0 + y1 - lip_h) / 2, size, "green", max_width=(x1 - x0) - 16)
 
 
-@ak.picture("simulated/native_banner.png", (584, 86),
+@ak.picture("simulated/native_banner.png", (560, 86),
             "native ad card, banner shape: icon, empty title and text places, \"Ad\" badge, Install button", USED)
 def native_banner():
-    c = ak.Canvas(584, 86)
-    card(c, 3, 2, 581, 82, 15)
+    c = ak.Canvas(560, 86)
+    card(c, 3, 2, 557, 82, 15)
     app_icon(c, 13, 12, 60)
     badge(c, 87, 13, 29, 18)
-    install_button(c, 440, 20, 568, 66, 22)
+    install_button(c, 418, 20, 546, 66, 22)
     return c
 
 
@@ -84,31 +84,36 @@ def garden(c, x0, y0, x1, y1, r):
         c.fill(pic & ak.ellipse(x0 + w * cx, y0 + h * cy, w * rx, h * ry), "#FFFFFF", 0.8)
     c.fill(pic & ak.ellipse(x0 + w * 0.2, y1, w * 0.55, h * 0.42), ak.vgrad(y1 - h * 0.42, y1, "#A8DC78", "#6CC448"))
     c.fill(pic & ak.ellipse(x0 + w * 0.85, y1, w * 0.6, h * 0.34), ak.vgrad(y1 - h * 0.34, y1, "#95D467", "#55B038"))
-    colours = [p[1] for p in ak.PIECES]
-    R = h * 0.075
-    # a bed of tiles in rows, each row a little smaller towards the back
-    for row, (ry, rs) in enumerate(((0.9, 1.0), (0.74, 0.86), (0.6, 0.72))):
-        n = 7 - row
+    colours = [p[1] for p in ak.PIECES if p[0] in ("vermillion", "orange", "sky", "royal", "violet", "rose")]
+    R = h * 0.07
+    # hexagon flowers on stems in rows, each row a little smaller and higher towards the back
+    for row, (ry, rs) in reversed(list(enumerate(((0.8, 1.0), (0.62, 0.8), (0.48, 0.64))))):
+        n = 6 - row
         for i in range(n):
-            x = x0 + w * (0.5 + (i - (n - 1) / 2) * 0.13 * rs + (0.03 if row % 2 else 0))
+            x = x0 + w * (0.5 + (i - (n - 1) / 2) * 0.15 * rs + (0.04 if row % 2 else 0))
             y = y0 + h * ry
             rr = R * rs
-            col = colours[(i * 5 + row * 3) % 12]
+            col = colours[(i * 5 + row * 3) % len(colours)]
+            stem = ak.segment(x, y, x, y1, rr * 0.16)
+            c.fill(pic & stem, "#3C8E24")
+            leaf = ak.ellipse(x + rr * 0.5, y + rr * 1.5, rr * 0.5, rr * 0.2).rotated(-30, x + rr * 0.5, y + rr * 1.5)
+            c.fill(pic & leaf, "#5DBE3A")
             hx = ak.hexagon(x, y, rr, rr * 0.2)
             c.shadow(hx, 0, 2, 2, "#2E5A1C", 0.3)
             c.fill(pic & hx, ak.vgrad(y - rr, y + rr, shade(col, 0.35), col))
+            c.fill(pic & ak.hexagon(x, y, rr * 0.4, rr * 0.1), ak.vgrad(y - rr, y + rr, "#FFF6B0", "#FBDD4A"))
             c.stroke(pic & hx, 1.2, shade(col, -0.45), 0.75)
     c.stroke(pic, 1.4, "#B89C80", 0.7)
 
 
-@ak.picture("simulated/native_media.png", (480, 460),
+@ak.picture("simulated/native_media.png", (480, 440),
             "native ad card, media shape: a garden picture, icon, empty title and text places, \"Ad\" badge, wide Install button",
             USED)
 def native_media():
-    c = ak.Canvas(480, 460)
-    card(c, 4, 3, 476, 455, 22)
-    garden(c, 16, 15, 464, 288, 14)
+    c = ak.Canvas(480, 440)
+    card(c, 4, 3, 476, 435, 22)
+    garden(c, 16, 15, 464, 268, 14)
     badge(c, 26, 25, 36, 22)
-    app_icon(c, 18, 302, 78)
-    install_button(c, 18, 392, 462, 444, 28)
+    app_icon(c, 18, 282, 76)
+    install_button(c, 18, 372, 462, 424, 28)
     return c
