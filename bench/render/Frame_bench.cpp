@@ -166,6 +166,68 @@ void BM_Frame_SoftwareRenderer_800x1280_Upright(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_SoftwareRenderer_800x1280_Upright)->Unit(benchmark::kMillisecond);
 
+// A pop-up opening over a screen, as the victory screen does: the screen's 800 x 1280
+// picture and its map scaled past the edges (1000 x 1600), the dimming layer, the panel
+// growing in and a 560 x 560 ray picture turning behind it. Everything but the rays is
+// upright, so the software renderer copies and fills rectangles.
+void BM_Frame_SoftwareRenderer_PopupOpening(benchmark::State& state) {
+    auto picture = [](int w, int h, uint8_t alpha, const char* key) {
+        Image img;
+        img.width = w;
+        img.height = h;
+        img.rgba.resize(size_t(w) * size_t(h) * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = &img.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                p[0] = uint8_t(x);
+                p[1] = uint8_t(y);
+                p[2] = uint8_t(x + y);
+                p[3] = (x + y) % 7 == 0 ? uint8_t(alpha / 2) : alpha;
+            }
+        return TextureCache::getInstance().addImage(img, key);
+    };
+    sharedScene();  // the director and the resource folder
+    RefPtr<Scene> scene(Scene::create());
+    Sprite* map = Sprite::createWithTexture(picture(800, 1280, 255, "bench:map"));
+    map->setPosition(400, 640);
+    map->setScale(1.25f);
+    scene->addChild(map);
+    Sprite* frame = Sprite::createWithTexture(picture(800, 1280, 200, "bench:frame"));
+    frame->setPosition(400, 640);
+    scene->addChild(frame);
+    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
+    Sprite* rays = Sprite::createWithTexture(picture(560, 560, 160, "bench:rays"));
+    rays->setPosition(400, 800);
+    scene->addChild(rays);
+    Sprite* panel = Sprite::createWithTexture(picture(640, 820, 255, "bench:panel"));
+    panel->setPosition(400, 640);
+    scene->addChild(panel);
+    float t = 0;
+    scene->schedule(
+        [rays, panel, &t](float dt) {
+            t += dt;
+            rays->setRotation(rays->getRotation() + 2);
+            panel->setScale(0.9f + 0.15f * std::fabs(std::sin(t)));
+        },
+        "open");
+    Director* d = Director::getInstance();
+    RefPtr<Scene> before(d->getRunningScene());
+    d->replaceScene(scene.get());
+    d->applyPendingScene();
+    auto renderer = SdlRenderer::createOffscreen(800, 1280);
+    d->setDrawHook([&renderer](Scene* s) {
+        renderer->beginFrame();
+        renderer->drawScene(s);
+        renderer->endFrame();
+    });
+    for (auto _ : state) d->mainLoop(0.025f);
+    d->setDrawHook(nullptr);
+    state.counters["draw_calls"] = renderer->getStats().drawCalls;
+    d->replaceScene(before.get());
+    d->applyPendingScene();
+}
+BENCHMARK(BM_Frame_SoftwareRenderer_PopupOpening)->Unit(benchmark::kMillisecond);
+
 void BM_Frame_Headless_NoDrawing(benchmark::State& state) {
     FrameScene& fs = sharedScene();
     Director* d = Director::getInstance();

@@ -10,6 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -588,6 +589,51 @@ private:
 
 std::shared_ptr<const LayoutDocument> LayoutReader::loadDocument(const std::string& path) {
     return load(path, nullptr);
+}
+
+namespace {
+void collectPictures(const Json& j, int depth, std::set<std::string>& docsSeen, std::set<std::string>& seen,
+                     std::vector<std::string>& out) {
+    if (j.is_array()) {
+        for (const Json& v : j) collectPictures(v, depth, docsSeen, seen, out);
+        return;
+    }
+    if (!j.is_object()) return;
+    for (const char* key : {"image", "normal", "pressed", "disabled", "backgroundImage"}) {
+        auto it = j.find(key);
+        if (it == j.end()) continue;
+        std::string why;
+        auto ref = layoutjson::readImage(*it, why);
+        if (ref && !ref->file.empty() && seen.insert(ref->file).second) out.push_back(ref->file);
+    }
+    if (auto t = j.find("type");
+        t != j.end() && t->is_string() && *t == "File" && depth < LayoutReader::kMaxNesting) {
+        auto f = j.find("file");
+        if (f != j.end() && f->is_string() && docsSeen.insert(f->get<std::string>()).second) {
+            if (auto doc = LayoutReader::loadDocument(f->get<std::string>()))
+                collectPictures(doc->getRoot(), depth + 1, docsSeen, seen, out);
+        }
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.value().is_object() || it.value().is_array())
+            collectPictures(it.value(), depth, docsSeen, seen, out);
+}
+}  // namespace
+
+std::vector<std::string> LayoutReader::picturesOf(const std::string& path) {
+    std::vector<std::string> out;
+    auto doc = loadDocument(path);
+    if (!doc) return out;
+    std::set<std::string> docsSeen{path}, seen;
+    collectPictures(doc->getRoot(), 0, docsSeen, seen, out);
+    return out;
+}
+
+int LayoutReader::prefetchPictures(const std::string& path) {
+    int asked = 0;
+    for (const std::string& picture : picturesOf(path))
+        if (TextureCache::getInstance().prefetch(picture)) ++asked;
+    return asked;
 }
 
 Node* LayoutReader::createNode(const std::string& path) {

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutDocument.h"
@@ -37,6 +38,12 @@ public:
     static ActionTimeline* createTimeline(const std::string& path);
     // The parsed document (cached), or null with the log line.
     static std::shared_ptr<const LayoutDocument> loadDocument(const std::string& path);
+    // The picture files (not atlas frames) the document and the files nested in it name,
+    // each once, in document order; nothing for a document that cannot be loaded.
+    static std::vector<std::string> picturesOf(const std::string& path);
+    // Asks the texture loader for the small ones among them ahead of a screen's opening
+    // (TextureCache::prefetch); returns how many were asked for.
+    static int prefetchPictures(const std::string& path);
     // Forgets every parsed document (tests; a tool that rewrites layouts).
     static void purgeCache();
 };

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <fstream>
 #include <mutex>
 
 #include "engine/base/Log.h"
@@ -52,6 +53,21 @@ Result<Image> decodeKnownFormat(SDL_RWops* rw, const std::string& what) {
     return fromSurface(IMG_LoadTyped_RW(rw, 1, type), what);
 }
 }  // namespace
+
+std::optional<std::pair<int, int>> pngFileSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return std::nullopt;
+    auto be32 = [&h](int at) {
+        return uint32_t(h[at]) << 24 | uint32_t(h[at + 1]) << 16 | uint32_t(h[at + 2]) << 8 |
+               uint32_t(h[at + 3]);
+    };
+    const uint32_t w = be32(16), ht = be32(20);
+    if (w == 0 || ht == 0 || w > 0x7fffffffu || ht > 0x7fffffffu) return std::nullopt;
+    return std::make_pair(int(w), int(ht));
+}
 
 Result<Image> decodeImageFile(const std::string& path) {
     initCodecsOnce();

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Result.h"
@@ -20,6 +22,9 @@ struct Image {
 // Decodes a PNG (or any format SDL2_image reads: JPEG for profile pictures) from a file
 // path as it stands (no search paths). Thread-safe.
 [[nodiscard]] Result<Image> decodeImageFile(const std::string& path);
+// The width and height a PNG file's header gives (24 bytes read), or nothing for a file
+// that cannot be read or is not a PNG. Thread-safe.
+[[nodiscard]] std::optional<std::pair<int, int>> pngFileSize(const std::string& path);
 // Decodes from bytes in memory.
 [[nodiscard]] Result<Image> decodeImageData(const uint8_t* data, size_t size);
 // Writes RGBA pixels as a PNG; false (and a log line naming the path) on failure.

@@ -297,7 +297,8 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& texRect, boo
     // SDL's software renderer turns triangle pairs that form an upright rectangle into a
     // plain copy and then loses a quarter turn between picture and screen; such quads are
     // drawn as explicit copies instead (which is also its fastest path).
-    if (!hardware_ && copyUpright(tex, texture, c, uv, tint)) return;
+    if (!hardware_ && (copyUpright(tex, texture, c, uv, tint) || copyTurned(tex, texture, c, uv, tint)))
+        return;
     queueQuad(tex, c, uv, tint);
 }
 
@@ -344,15 +345,110 @@ bool SdlRenderer::copyUpright(SDL_Texture* tex, const Texture2D& texture, const 
     }
     SDL_FRect dst{centre.x - lenU / 2, centre.y - lenV / 2, lenU, lenV};
     flush();
+    if (clipIsEmpty()) return true;
     SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(tex, tint.a);
-    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return true;
-    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    if (angle == 0 && flip == SDL_FLIP_NONE) {
+        // A plain copy: SDL's copy with a turn or a flip always makes a turned picture in a
+        // new surface first. A scaled copy reaching past the frame is cut to whole texels
+        // that show, since SDL scales such a copy into a temporary picture of its whole size.
+        if (cutToVisible(src, dst)) SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    } else {
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    }
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     ++stats_.drawCalls;
     ++stats_.quads;
     return true;
+}
+
+bool SdlRenderer::cutToVisible(SDL_Rect& src, SDL_FRect& dst) const {
+    // The frame only: SDL cuts a scaled copy at a clip itself, and keeps its proportions.
+    const float x0 = 0, y0 = 0, x1 = float(width_), y1 = float(height_);
+    if (dst.x >= x0 && dst.y >= y0 && dst.x + dst.w <= x1 && dst.y + dst.h <= y1) return true;
+    if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return false;
+    const float sx = dst.w / float(src.w), sy = dst.h / float(src.h);  // pixels per texel
+    // Whole texels only, so the cut copy samples the picture where the whole one would.
+    const int cutLeft = std::max(0, int(std::floor((x0 - dst.x) / sx)));
+    const int cutTop = std::max(0, int(std::floor((y0 - dst.y) / sy)));
+    const int cutRight = std::max(0, int(std::floor((dst.x + dst.w - x1) / sx)));
+    const int cutBottom = std::max(0, int(std::floor((dst.y + dst.h - y1) / sy)));
+    if (cutLeft + cutRight >= src.w || cutTop + cutBottom >= src.h) return false;
+    dst.x += float(cutLeft) * sx;
+    dst.y += float(cutTop) * sy;
+    dst.w -= float(cutLeft + cutRight) * sx;
+    dst.h -= float(cutTop + cutBottom) * sy;
+    src.x += cutLeft;
+    src.y += cutTop;
+    src.w -= cutLeft + cutRight;
+    src.h -= cutTop + cutBottom;
+    return true;
+}
+
+// A whole picture (or atlas frame) turned about its centre, not mirrored: SDL's software
+// copy with an angle turns it into a new surface and blends that, about twice as fast as
+// its triangle filler blends the same two triangles.
+bool SdlRenderer::copyTurned(SDL_Texture* tex, const Texture2D& texture, const Vec2 (&c)[4],
+                             const Vec2 (&uv)[4], Color4B tint) {
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    // The picture's plain layout: bottom left, bottom right, top right, top left.
+    if (!(same(uv[0].x, uv[3].x) && same(uv[1].x, uv[2].x) && same(uv[0].y, uv[1].y) &&
+          same(uv[2].y, uv[3].y)))
+        return false;
+    if (!(uv[1].x > uv[0].x && uv[0].y > uv[3].y)) return false;
+    const Vec2 across = c[1] - c[0], down = c[0] - c[3];  // screen vectors of the picture's axes
+    const float w = std::hypot(across.x, across.y), h = std::hypot(down.x, down.y);
+    if (w < 1 || h < 1) return false;
+    // A rectangle (axes at right angles) turned the way the picture's own axes turn (y down).
+    if (std::fabs(across.x * down.x + across.y * down.y) > 1e-3f * w * h) return false;
+    if (across.x * down.y - across.y * down.x <= 0) return false;
+    const float tw = float(texture.getPixelsWide()), th = float(texture.getPixelsHigh());
+    SDL_Rect src{int(std::lround(uv[0].x * tw)), int(std::lround(uv[3].y * th)),
+                 int(std::lround((uv[1].x - uv[0].x) * tw)), int(std::lround((uv[0].y - uv[3].y) * th))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    const Vec2 centre = (c[0] + c[1] + c[2] + c[3]) / 4;
+    const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    const double angle = std::atan2(double(across.y), double(across.x)) * 180.0 / M_PI;
+    flush();
+    if (clipIsEmpty()) return true;
+    SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(tex, tint.a);
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    ++stats_.drawCalls;
+    ++stats_.quads;
+    return true;
+}
+
+// An upright rectangle of colour as one filled rectangle: SDL's software triangle filler
+// takes about five times as long for the two triangles of a screen-sized dimming layer.
+bool SdlRenderer::fillUpright(const Vec2 (&c)[4], Color4B color) {
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    bool flat = same(c[0].y, c[1].y) && same(c[1].x, c[2].x) && same(c[2].y, c[3].y) && same(c[3].x, c[0].x);
+    bool upright =
+        same(c[0].x, c[1].x) && same(c[1].y, c[2].y) && same(c[2].x, c[3].x) && same(c[3].y, c[0].y);
+    if (!flat && !upright) return false;
+    const float minX = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+                maxX = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    const float minY = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                maxY = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    // The pixels whose centres lie inside, as the triangles would cover them.
+    const int x0 = int(std::lround(minX)), x1 = int(std::lround(maxX));
+    const int y0 = int(std::lround(minY)), y1 = int(std::lround(maxY));
+    flush();
+    if (x1 <= x0 || y1 <= y0 || clipIsEmpty()) return true;
+    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(renderer_, &r);
+    ++stats_.drawCalls;
+    ++stats_.quads;
+    return true;
+}
+
+bool SdlRenderer::clipIsEmpty() const {
+    return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0);
 }
 
 void SdlRenderer::drawRect(const Rect& dest, const AffineTransform& toWorld, Color4B color) {
@@ -361,6 +457,7 @@ void SdlRenderer::drawRect(const Rect& dest, const AffineTransform& toWorld, Col
                  toPixels(toWorld, {dest.getMaxX(), dest.getMinY()}),
                  toPixels(toWorld, {dest.getMaxX(), dest.getMaxY()}),
                  toPixels(toWorld, {dest.getMinX(), dest.getMaxY()})};
+    if (!hardware_ && fillUpright(c, color)) return;
     Vec2 uv[4] = {};
     queueQuad(nullptr, c, uv, color);
 }

@@ -38,6 +38,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Texture2D.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -123,6 +125,11 @@ private:
     SDL_Texture* textureFor(const Texture2D& texture);
     bool copyUpright(SDL_Texture* tex, const Texture2D& texture, const Vec2 (&corners)[4],
                      const Vec2 (&uv)[4], Color4B tint);
+    bool copyTurned(SDL_Texture* tex, const Texture2D& texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4],
+                    Color4B tint);
+    bool fillUpright(const Vec2 (&corners)[4], Color4B color);
+    [[nodiscard]] bool clipIsEmpty() const;
+    bool cutToVisible(SDL_Rect& src, SDL_FRect& dst) const;
     void queueQuad(SDL_Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color4B color);
     void flush();
     void applyClip();

@@ -114,6 +114,15 @@ void TextureCache::loaderLoop() {
     }
 }
 
+bool TextureCache::prefetch(const std::string& path, size_t maxBytes) {
+    auto resolved = FileUtils::getInstance().fullPathForFilename(path);
+    if (!resolved || textures_.count(*resolved) || inFlight_.count(*resolved)) return false;
+    auto size = pngFileSize(*resolved);
+    if (!size || size_t(size->first) * size_t(size->second) * 4 > maxBytes) return false;
+    addImageAsync(*resolved, nullptr);
+    return true;
+}
+
 bool TextureCache::waitForDecodes(double timeoutSeconds) {
     std::unique_lock<std::mutex> lock(mutex_);
     return idle_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),

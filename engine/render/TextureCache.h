@@ -58,6 +58,11 @@ public:
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();  // and forgets the resident marks
+    // Asks the loader thread for a picture a screen about to open will need, so the engine
+    // thread does not decode it in the frame that builds the screen. Only pictures of at
+    // most `maxBytes` decoded (from the PNG header): removeUnusedTextures would let a big
+    // one go before it is used. Nothing for a picture cached or under way. True when asked.
+    bool prefetch(const std::string& path, size_t maxBytes = 256 * 1024);
     // Keeps the texture of `path` through removeUnusedTextures (pictures preloaded for
     // screens still to come). Takes effect when the texture is (or gets) cached.
     void keepResident(const std::string& path);

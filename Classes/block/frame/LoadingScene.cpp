@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/StringFormat.h"
+#include "engine/layout/LayoutReader.h"
 #include "engine/render/Label.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -67,6 +68,9 @@ bool LoadingScene::init() {
         cache.keepResident(name);
         cache.addImageAsync(name, nullptr);
     }
+    // The home screen's and the mode selection's small pictures, also before the counted ones.
+    for (const char* layout : {"CSBs/MainScene.csb", "CSBs/01ShouYe.csb"})
+        qv::LayoutReader::prefetchPictures(layout);
     for (const char* name : imageNames) cache.keepResident(name);
     schedule([this](float dt) { loadImage(dt); }, "loadImage");
     return true;

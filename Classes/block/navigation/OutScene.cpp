@@ -60,6 +60,11 @@ OutScene* OutScene::create() {
 bool OutScene::init() {
     if (!ParentScene::init()) return false;
     initUi();
+    // The screens a player opens from here: their small pictures decode on the loader
+    // thread while the home screen shows, not in the frame that builds them.
+    for (const char* layout : {"CSBs/02ShouYe.csb", "CSBs/guanqiaanniu.csb", "CSBs/dibantankuang.csb",
+                               "CSBs/06jieshuochangjing.csb", "CSBs/gameScene.csb"})
+        qv::LayoutReader::prefetchPictures(layout);
     return true;
 }
 

@@ -82,6 +82,10 @@ void GameScene::initUi() {
     initSideButtons();
     SDKUtil::getInstance()->hasVideo(this, &GameScene::hasVideoCallback, 0);
     ShowMap();
+    // What a win opens next: the small pictures decode on the loader thread meanwhile, not
+    // in the frame that builds the victory screen.
+    for (const char* layout : {"CSBs/15shengli.csb", "CSBs/taskNode.csb"})
+        qv::LayoutReader::prefetchPictures(layout);
 }
 
 void GameScene::initTouchBlocker() {

@@ -1,6 +1,7 @@
 // Layout documents as the game uses them: nodes found by name with the document's
 // properties, widgets that answer touches at their on-screen places, nested files with
 // their own timelines, and broken documents that are reported and never crash.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "LayoutTestSupport.h"
@@ -169,6 +170,14 @@ TEST_F(LayoutReaderTest, NestedFileNodeRunsItsOwnTimeline) {
     EXPECT_EQ(lid->getRotation(), -60.0f);
     EXPECT_EQ(lid->getPosition(), Vec2(60, 180));
     EXPECT_EQ(gift->getPosition(), Vec2(400, 600));  // the nested timeline has no track on its root
+}
+
+TEST_F(LayoutReaderTest, PicturesOfADocumentIncludeItsNestedFilesButNoAtlasFrames) {
+    EXPECT_THAT(
+        LayoutReader::picturesOf("CSBs/example.csb"),
+        ::testing::UnorderedElementsAre("example/menu.png", "example/menu_on.png", "example/menu_off.png",
+                                        "example/bar.png", "example/box.png", "example/lid.png"));
+    EXPECT_TRUE(LayoutReader::picturesOf("CSBs/missing.csb").empty());
 }
 
 TEST_F(LayoutReaderTest, BrokenDocumentsAreRefusedWithOneLine) {

@@ -257,7 +257,8 @@ TEST_F(SdlRendererTest, QuadsOfOneTextureGoOutTogether) {
     for (int i = 0; i < 10; ++i) {
         auto* s = Sprite::createWithTexture(tex);
         s->setPosition(float(5 + 9 * i), 50);
-        s->setRotation(float(5 + 10 * i));  // never upright: all go through the triangle batch
+        s->setRotation(float(5 + 10 * i));
+        s->setScaleX(-1);  // turned and mirrored: no copy fits, all go through the triangle batch
         root->addChild(s);
     }
     root->addChild(LayerColor::create(GREEN, 5, 5));  // a second batch
@@ -266,6 +267,34 @@ TEST_F(SdlRendererTest, QuadsOfOneTextureGoOutTogether) {
     r->endFrame();
     EXPECT_EQ(r->getStats().quads, 11);
     EXPECT_EQ(r->getStats().drawCalls, 2);
+}
+
+TEST_F(SdlRendererTest, PictureReachingPastTheFrameOrClipIsCutWhereItShows) {
+    // Left half red, right half blue, 160 x 80 centred at (30, 50): x -50..110, y 10..90.
+    auto make = [] {
+        auto* s = Sprite::createWithTexture(halves(20, 10, RED, BLUE));
+        s->setPosition(30, 50);
+        s->setScale(8);
+        return s;
+    };
+    Image img = capture(make());
+    EXPECT_EQ(pixelAt(img, 1, 50), RED);
+    EXPECT_EQ(pixelAt(img, 29, 89), RED);
+    EXPECT_EQ(pixelAt(img, 31, 11), BLUE);
+    EXPECT_EQ(pixelAt(img, 99, 50), BLUE);
+    EXPECT_EQ(pixelAt(img, 50, 92), BLACK);
+    EXPECT_EQ(pixelAt(img, 50, 8), BLACK);
+    // Inside a clip of x 20..40, y 40..60 only that part shows, split where the picture splits.
+    ClipNode* clip = ClipNode::create(Rect(20, 40, 20, 20));
+    clip->addChild(make());
+    Image clipped = capture(clip);
+    EXPECT_EQ(pixelAt(clipped, 21, 50), RED);
+    EXPECT_EQ(pixelAt(clipped, 29, 59), RED);
+    EXPECT_EQ(pixelAt(clipped, 31, 41), BLUE);
+    EXPECT_EQ(pixelAt(clipped, 39, 50), BLUE);
+    EXPECT_EQ(pixelAt(clipped, 18, 50), BLACK);
+    EXPECT_EQ(pixelAt(clipped, 42, 50), BLACK);
+    EXPECT_EQ(pixelAt(clipped, 30, 62), BLACK);
 }
 
 TEST_F(SdlRendererTest, SceneIsSavedAsAPngThatReadsBack) {

@@ -152,6 +152,26 @@ TEST_F(TextureCacheTest, DirectorResetDropsPendingCallBacks) {
     EXPECT_FALSE(called);
 }
 
+// A screen's small pictures are decoded ahead on the loader thread; big ones (which the
+// periodic let-go would drop before use), files that are not PNGs and missing ones are not.
+TEST_F(TextureCacheTest, PrefetchDecodesSmallPicturesAheadAndOnlyOnce) {
+    TextureCache& cache = TextureCache::getInstance();
+    writePng("small.png", 8, 8, Color4B(1, 2, 3, 255));
+    writePng("big.png", 300, 300, Color4B(1, 2, 3, 255));  // 360 KB decoded
+    writeFile("text.png", "not a picture at all, but long enough to have a header");
+    EXPECT_TRUE(cache.prefetch("small.png"));
+    EXPECT_FALSE(cache.prefetch("small.png"));  // under way
+    EXPECT_FALSE(cache.prefetch("big.png"));
+    EXPECT_TRUE(cache.prefetch("big.png", 512 * 1024));
+    EXPECT_FALSE(cache.prefetch("text.png"));
+    EXPECT_FALSE(cache.prefetch("missing.png"));
+    runFramesUntil([&] { return cache.getTextureForKey("small.png") && cache.getTextureForKey("big.png"); });
+    EXPECT_NE(cache.getTextureForKey("small.png"), nullptr);
+    EXPECT_EQ(cache.getTextureForKey("text.png"), nullptr);
+    EXPECT_FALSE(cache.prefetch("small.png"));  // cached
+    EXPECT_EQ(cache.getPendingAsyncCount(), 0u);
+}
+
 // What the screens left behind goes; what is shown, what is small and what is kept
 // resident for screens to come stays, and a dropped picture loads again when asked.
 TEST_F(TextureCacheTest, UnusedTexturesGoExceptTheShownTheSmallAndTheResident) {
