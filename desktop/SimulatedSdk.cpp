@@ -57,7 +57,6 @@ void SimulatedSdk::showNative(int type) {
         scene->addChild(card, SimulatedNativeAd::kZOrder);
 }
 void SimulatedSdk::hideNative(int type) {
-    qv::logf("simulated SDK: native ad %d hidden", type);
     qv::Director* d = qv::Director::getInstance();
     for (qv::Scene* scene : {d->getRunningScene(), d->getNextScene()})
         if (SimulatedNativeAd* card = SimulatedNativeAd::find(scene, type)) card->removeFromParent();
