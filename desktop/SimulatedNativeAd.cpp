@@ -61,8 +61,8 @@ const qv::Color4B kTextColour{122, 96, 80, 255};
 // Design positions, in the 800 x 1280 layouts the game fits to the screen.
 constexpr qv::Vec2 kMoreGamesCentre{400, 638};  // the panel's centre, over its promotion, stars and button
 constexpr float kTaskBandY = 28 + 160 / 2.0f;   // the list host's bottom and the band it leaves
-constexpr float kGameButtonsTop = 176;          // the game screen's menu, skip and hint buttons
-constexpr float kBottomMargin = 4;              // under the home screen's round buttons
+constexpr float kGameStripBottom = 176;         // just over the game screen's menu, skip and hint buttons
+constexpr float kHomeStripBottom = 4;           // under the home screen's round buttons
 
 bool onGameScreen(const qv::Node* scene) {
     if (!scene) return false;
@@ -99,7 +99,7 @@ SimulatedNativeAd::Place SimulatedNativeAd::placeFor(int placement, const qv::No
         p.scale = std::min(1.0f, sy);
         return p;
     }
-    const float bottom = onGameScreen(scene) ? kGameButtonsTop : kBottomMargin;
+    const float bottom = onGameScreen(scene) ? kGameStripBottom : kHomeStripBottom;
     p.centre = {v.width / 2, (bottom + banner / 2) * s};
     p.scale = s;
     return p;

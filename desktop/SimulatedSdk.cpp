@@ -26,6 +26,13 @@ void answerLater(int result) {
     qv::Director::getInstance()->performInEngineThread([result] { SDKUtil::OnGetHasResponse(result, 0); });
 }
 
+// The scene a native ad card goes on: the one about to run when a change is pending (a
+// screen that shows an ad while it is being built), else the running one.
+qv::Scene* stage() {
+    qv::Director* d = qv::Director::getInstance();
+    return d->getNextScene() ? d->getNextScene() : d->getRunningScene();
+}
+
 nlohmann::json event(const char* call) {
     using namespace std::chrono;
     return {{"call", call}, {"ts", duration_cast<seconds>(system_clock::now().time_since_epoch()).count()}};
@@ -40,15 +47,6 @@ void SimulatedSdk::showInters(int type) {
 void SimulatedSdk::showBanner(int type) {
     qv::logf("simulated SDK: banner %d", type);
 }
-// The scene a card goes on: the one about to run when a change is pending (a screen that
-// shows an ad while it is being built), else the running one.
-namespace {
-qv::Scene* stage() {
-    qv::Director* d = qv::Director::getInstance();
-    return d->getNextScene() ? d->getNextScene() : d->getRunningScene();
-}
-}  // namespace
-
 void SimulatedSdk::showNative(int type) {
     qv::logf("simulated SDK: native ad %d", type);
     qv::Scene* scene = stage();
