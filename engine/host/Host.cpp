@@ -144,7 +144,9 @@ std::string Host::openDataFolder() {
     }
     // A store that cannot be written (read-only, full disk) is kept and played from; the
     // store says so in its own log line.
-    if (!store.open(config_.dataDir)) logWarning("the stored state is kept in memory for this run");
+    if (!store.open(config_.dataDir))
+        logWarning(
+            "the game plays on; what cannot be written to the settings store stays in memory (see above)");
     storeOpened_ = true;
     return "";
 }
