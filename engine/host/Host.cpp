@@ -144,7 +144,9 @@ std::string Host::openDataFolder() {
     }
     // A store that cannot be written (read-only, full disk) is kept and played from; the
     // store says so in its own log line.
-    if (!store.open(config_.dataDir)) logWarning("the stored state is kept in memory for this run");
+    if (!store.open(config_.dataDir))
+        logWarning(
+            "the game plays on; what cannot be written to the settings store stays in memory (see above)");
     storeOpened_ = true;
     return "";
 }
@@ -262,11 +264,31 @@ void Host::installEngine() {
         // A window keeps its frame on screen until the scene would look different: a static
         // screen costs a visit of the tree a frame, not a draw (updates and actions still
         // run every frame).
-        director->setDrawHook([this](Scene* scene) { renderer_->drawFrameIfChanged(scene); });
+        director->setDrawHook([this](Scene* scene) {
+            if (deferDraw()) return;
+            renderer_->drawFrameIfChanged(scene);
+        });
     } else if (renderer_) {
         // Every frame drawn, to measure or check drawing.
-        director->setDrawHook([this](Scene* scene) { renderer_->drawFrame(scene); });
+        director->setDrawHook([this](Scene* scene) {
+            if (deferDraw()) return;
+            renderer_->drawFrame(scene);
+        });
     }
+}
+
+// A frame whose own work (input, call-backs, building a screen, updates) has already taken
+// kDrawBudget leaves the last picture up and draws at the next frame: a screen that opens
+// then costs two ordinary frames instead of one long one (drawing a whole frame in software
+// takes about 15 ms). Never two frames running, so a frame is drawn at least every other.
+bool Host::deferDraw() {
+    constexpr auto kDrawBudget = std::chrono::milliseconds(10);
+    if (!drawDeferred_ && std::chrono::steady_clock::now() - frameBegin_ > kDrawBudget) {
+        drawDeferred_ = true;
+        return true;
+    }
+    drawDeferred_ = false;
+    return false;
 }
 
 bool Host::startApplication(Application* app) {
@@ -288,6 +310,10 @@ void Host::enterForeground() {
     if (input_) input_->enterForeground();
 }
 
+uint64_t Host::getFramesDrawn() const {
+    return renderer_ ? renderer_->getFramesDrawn() : 0;
+}
+
 bool Host::inBackground() const {
     return input_ && input_->inBackground();
 }
@@ -296,6 +322,7 @@ bool Host::step(const BeforeFrame& beforeFrame) {
     if (ended_) return false;
     Director* director = Director::getInstance();
     if (timing_) timing_->beginFrame();  // a frame's work includes its input
+    frameBegin_ = std::chrono::steady_clock::now();
     if (sdlVideo_) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {

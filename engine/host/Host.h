@@ -33,6 +33,7 @@
 // caller's, and must be gone before shutdown()).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -107,6 +108,8 @@ public:
     void enterBackground();
     void enterForeground();
     [[nodiscard]] bool inBackground() const;
+    // Frames the window's or off-screen renderer has drawn (0 without one).
+    [[nodiscard]] uint64_t getFramesDrawn() const;
 
     // The running scene drawn to a PNG file (in a window, the frame the player sees).
     bool takeShot(const std::string& path);
@@ -117,6 +120,7 @@ public:
 private:
     void traceBegin(std::string_view key);
     void traceCommitted();
+    bool deferDraw();
 
     HostConfig config_;
     int width_ = 0, height_ = 0;  // pixels
@@ -134,6 +138,10 @@ private:
     // The frame clock.
     double last_ = 0, next_ = 0;
     bool clockStarted_ = false;
+    // When this frame's work began (before its input), and whether the last frame left its
+    // drawing to the next (see the draw hook in Host.cpp).
+    std::chrono::steady_clock::time_point frameBegin_{};
+    bool drawDeferred_ = false;
     uint64_t frames_ = 0;
     // QV_TIMING's frame times, and the view at which the run ends ("" = none).
     std::unique_ptr<FrameTimes> timing_;

@@ -18,11 +18,15 @@ namespace qv {
 
 namespace {
 
-std::string className(const Node& n) {
+std::string fullClassName(const Node& n) {
     const char* raw = typeid(n).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(raw, nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && d ? d.get() : raw;
+    return status == 0 && d ? d.get() : raw;
+}
+
+std::string className(const Node& n) {
+    std::string name = fullClassName(n);
     if (name.rfind("qv::", 0) == 0) name = name.substr(4);
     return name;
 }
@@ -90,7 +94,14 @@ std::string FrameTimes::viewName(Node* scene) {
     Node* screen = scene->getChildren().front();
     std::string name = className(*screen);
     for (Node* child : screen->getChildren()) {
-        if (child->isVisible() && dynamic_cast<Layer*>(child)) name += " > " + className(*child);
+        if (!child->isVisible() || !dynamic_cast<Layer*>(child)) continue;
+        name += " > " + className(*child);
+        // A pop-up a layer opens over itself (the daily tasks over the mode selection); the
+        // engine's own layers inside (dimming, colour) are not views.
+        for (Node* inner : child->getChildren()) {
+            if (!inner->isVisible() || !dynamic_cast<Layer*>(inner)) continue;
+            if (fullClassName(*inner).rfind("qv::", 0) != 0) name += " > " + className(*inner);
+        }
     }
     for (size_t i = 1; i < scene->getChildren().size(); ++i) {
         Node* child = scene->getChildren()[i];

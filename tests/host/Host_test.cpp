@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "Classes/block/frame/AppDelegate.h"
 #include "Classes/block/frame/GlobalSchedule.h"
@@ -130,6 +131,39 @@ TEST_F(HostTest, BackgroundStopsEveryTimerAndTheMusicAndForegroundResumesThem) {
     EXPECT_GE(ticks, ticksThen + 19);
     EXPECT_GE(GlobalSchedule::getPlayTimes(), playThen + 1);
     EXPECT_GT(mover->getPosition().x, xThen);
+}
+
+// A frame whose own work runs long (a screen being built) leaves its drawing to the next
+// frame, but never two frames running: under steady heavy work every other frame is drawn.
+TEST_F(HostTest, AFrameThatRanLongDrawsAtTheNextFrameNeverTwoRunning) {
+    HostConfig config;
+    config.drawFrames = true;
+    start(config);
+    steps(60);
+    // An empty screen, so that only the test's own work is slow (also in sanitizer builds).
+    Scene* scene = Scene::create();
+    Director::getInstance()->replaceScene(scene);
+    int slowFrames = 0;
+    scene->schedule(
+        [&slowFrames](float) {
+            if (slowFrames > 0) {
+                --slowFrames;
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            }
+        },
+        "work");
+    steps(2);
+    uint64_t drawn = host_->getFramesDrawn();
+    steps(1);  // quick frames are drawn
+    EXPECT_EQ(host_->getFramesDrawn(), drawn + 1);
+    slowFrames = 1;
+    steps(1);  // a long one is not...
+    EXPECT_EQ(host_->getFramesDrawn(), drawn + 1);
+    steps(1);  // ...its picture comes with the next
+    EXPECT_EQ(host_->getFramesDrawn(), drawn + 2);
+    slowFrames = 4;
+    steps(4);
+    EXPECT_EQ(host_->getFramesDrawn(), drawn + 4);
 }
 
 // Every "ok" line is a value that is in the file; every write was announced first.
