@@ -23,6 +23,8 @@ namespace {
 // screen left behind does not keep a second set of its pictures.
 constexpr uint64_t kIdleFrames = 600;
 constexpr uint64_t kIdleFramesSoftware = 3;
+// Smaller pictures are scaled as they are drawn: cheap, and not worth a copy each.
+constexpr int64_t kScaledCopyMinPixels = 128 * 128;
 
 // Whether a hardware renderer could use a graphics device. Without one (no /dev/dri, no
 // NVIDIA device), the "accelerated" renderer is Mesa's llvmpipe: a software rasteriser
@@ -104,6 +106,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int widthPx, int heigh
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, copy] : scaled_)
+        if (copy.texture) SDL_DestroyTexture(copy.texture);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -135,6 +139,14 @@ void SdlRenderer::endFrame() {
         if (frame_ - it->second.lastFrame > idle) {
             SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (frame_ - it->second.lastFrame > kIdleFramesSoftware) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
         } else {
             ++it;
         }
@@ -271,8 +283,7 @@ void SdlRenderer::flush() {
 void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& texRect, bool rotated, const Rect& dest,
                               const AffineTransform& toWorld, Color4B tint) {
     if (tint.a == 0 || dest.size.width <= 0 || dest.size.height <= 0) return;
-    SDL_Texture* tex = textureFor(texture);
-    if (!tex) return;
+    if (texture.getPixelsWide() <= 0 || texture.getPixelsHigh() <= 0) return;
     // Corners in content space: bottom left, bottom right, top right, top left.
     Vec2 c[4] = {toPixels(toWorld, {dest.getMinX(), dest.getMinY()}),
                  toPixels(toWorld, {dest.getMaxX(), dest.getMinY()}),
@@ -297,13 +308,12 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& texRect, boo
     // SDL's software renderer turns triangle pairs that form an upright rectangle into a
     // plain copy and then loses a quarter turn between picture and screen; such quads are
     // drawn as explicit copies instead (which is also its fastest path).
-    if (!hardware_ && (copyUpright(tex, texture, c, uv, tint) || copyTurned(tex, texture, c, uv, tint)))
-        return;
-    queueQuad(tex, c, uv, tint);
+    if (!hardware_ && (copyUpright(texture, c, uv, tint) || copyTurned(texture, c, uv, tint))) return;
+    if (SDL_Texture* tex = textureFor(texture)) queueQuad(tex, c, uv, tint);
 }
 
-bool SdlRenderer::copyUpright(SDL_Texture* tex, const Texture2D& texture, const Vec2 (&c)[4],
-                              const Vec2 (&uv)[4], Color4B tint) {
+bool SdlRenderer::copyUpright(const Texture2D& texture, const Vec2 (&c)[4], const Vec2 (&uv)[4],
+                              Color4B tint) {
     auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     bool flat = same(c[0].y, c[1].y) && same(c[1].x, c[2].x) && same(c[2].y, c[3].y) && same(c[3].x, c[0].x);
     bool upright =
@@ -346,14 +356,24 @@ bool SdlRenderer::copyUpright(SDL_Texture* tex, const Texture2D& texture, const 
     SDL_FRect dst{centre.x - lenU / 2, centre.y - lenV / 2, lenU, lenV};
     flush();
     if (clipIsEmpty()) return true;
-    SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(tex, tint.a);
+    SDL_Texture* tex = nullptr;
     if (angle == 0 && flip == SDL_FLIP_NONE) {
         // A plain copy: SDL's copy with a turn or a flip always makes a turned picture in a
         // new surface first. A scaled copy reaching past the frame is cut to whole texels
         // that show, since SDL scales such a copy into a temporary picture of its whole size.
-        if (cutToVisible(src, dst)) SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        if (!cutToVisible(src, dst)) return true;
+        if ((tex = scaledCopy(texture, src, dst))) {
+            src = {0, 0, int(dst.w), int(dst.h)};
+        } else if (!(tex = textureFor(texture))) {
+            return true;
+        }
+        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(tex, tint.a);
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
     } else {
+        if (!(tex = textureFor(texture))) return true;
+        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(tex, tint.a);
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
     }
     SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -361,6 +381,66 @@ bool SdlRenderer::copyUpright(SDL_Texture* tex, const Texture2D& texture, const 
     ++stats_.drawCalls;
     ++stats_.quads;
     return true;
+}
+
+// A picture drawn at the same scaled size two frames running (a screen fitted to a taller
+// or narrower window, a window smaller than the design) gets a copy at that size, drawn
+// unscaled from then on: SDL's software renderer blends an unscaled copy several times
+// faster than it scales and blends. The copy goes like the plain ones once not drawn, and
+// pictures that keep changing size (a pop-up growing in) are scaled as they are drawn.
+SDL_Texture* SdlRenderer::scaledCopy(const Texture2D& texture, const SDL_Rect& src, const SDL_FRect& dst) {
+    const int w = int(dst.w), h = int(dst.h);  // the size SDL copies to
+    if (w == src.w && h == src.h) return nullptr;
+    if (w <= 0 || h <= 0 || int64_t(w) * h < kScaledCopyMinPixels) return nullptr;
+    const ScaledKey key{texture.getId(), src.x, src.y, src.w, src.h, w, h};
+    ScaledCopy& copy = scaled_[key];
+    const uint64_t askedBefore = copy.lastFrame;
+    copy.lastFrame = frame_;
+    if (copy.texture && copy.version == texture.getVersion()) return copy.texture;
+    if (askedBefore + 1 != frame_) return nullptr;  // not (yet) a steady size
+    const int tw = texture.getPixelsWide(), th = texture.getPixelsHigh();
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture.getPixels().data()),
+                                                           tw, th, 32, tw * 4, SDL_PIXELFORMAT_RGBA32);
+    if (copy.texture && (copy.width != w || copy.height != h)) {
+        SDL_DestroyTexture(copy.texture);
+        copy.texture = nullptr;
+    }
+    if (!copy.texture) {
+        copy.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (copy.texture) SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+    }
+    // Scaled straight into the copy's own pixels (nearest texel, as SDL scales a copy).
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool made = false;
+    if (from && copy.texture && SDL_LockTexture(copy.texture, nullptr, &pixels, &pitch) == 0) {
+        if (SDL_Surface* to =
+                SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_RGBA32)) {
+            SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+            SDL_Rect s = src, d{0, 0, w, h};
+            made = SDL_BlitScaled(from, &s, to, &d) == 0;
+            SDL_FreeSurface(to);
+        }
+        SDL_UnlockTexture(copy.texture);
+    }
+    if (from) SDL_FreeSurface(from);
+    if (!made) {
+        if (copy.texture) SDL_DestroyTexture(copy.texture);
+        copy.texture = nullptr;
+        return nullptr;
+    }
+    ++stats_.uploads;
+    // The plain copy, if nothing else drew it this frame, goes now rather than in a few
+    // frames: two copies of a screen-sized picture are what a window's memory cannot spare.
+    if (auto it = textures_.find(texture.getId()); it != textures_.end() && it->second.lastFrame < frame_) {
+        SDL_DestroyTexture(it->second.texture);
+        textures_.erase(it);
+    }
+    copy.version = texture.getVersion();
+    copy.width = w;
+    copy.height = h;
+    return copy.texture;
 }
 
 bool SdlRenderer::cutToVisible(SDL_Rect& src, SDL_FRect& dst) const {
@@ -389,8 +469,8 @@ bool SdlRenderer::cutToVisible(SDL_Rect& src, SDL_FRect& dst) const {
 // A whole picture (or atlas frame) turned about its centre, not mirrored: SDL's software
 // copy with an angle turns it into a new surface and blends that, about twice as fast as
 // its triangle filler blends the same two triangles.
-bool SdlRenderer::copyTurned(SDL_Texture* tex, const Texture2D& texture, const Vec2 (&c)[4],
-                             const Vec2 (&uv)[4], Color4B tint) {
+bool SdlRenderer::copyTurned(const Texture2D& texture, const Vec2 (&c)[4], const Vec2 (&uv)[4],
+                             Color4B tint) {
     auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     // The picture's plain layout: bottom left, bottom right, top right, top left.
     if (!(same(uv[0].x, uv[3].x) && same(uv[1].x, uv[2].x) && same(uv[0].y, uv[1].y) &&
@@ -412,6 +492,8 @@ bool SdlRenderer::copyTurned(SDL_Texture* tex, const Texture2D& texture, const V
     const double angle = std::atan2(double(across.y), double(across.x)) * 180.0 / M_PI;
     flush();
     if (clipIsEmpty()) return true;
+    SDL_Texture* tex = textureFor(texture);
+    if (!tex) return true;
     SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(tex, tint.a);
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_FLIP_NONE);

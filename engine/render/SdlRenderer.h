@@ -123,10 +123,9 @@ private:
 
     SdlRenderer() = default;
     SDL_Texture* textureFor(const Texture2D& texture);
-    bool copyUpright(SDL_Texture* tex, const Texture2D& texture, const Vec2 (&corners)[4],
-                     const Vec2 (&uv)[4], Color4B tint);
-    bool copyTurned(SDL_Texture* tex, const Texture2D& texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4],
-                    Color4B tint);
+    bool copyUpright(const Texture2D& texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color4B tint);
+    bool copyTurned(const Texture2D& texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color4B tint);
+    SDL_Texture* scaledCopy(const Texture2D& texture, const SDL_Rect& src, const SDL_FRect& dst);
     bool fillUpright(const Vec2 (&corners)[4], Color4B color);
     [[nodiscard]] bool clipIsEmpty() const;
     bool cutToVisible(SDL_Rect& src, SDL_FRect& dst) const;
@@ -147,6 +146,26 @@ private:
     float scale_ = 1;
 
     std::unordered_map<uint64_t, CachedTexture> textures_;
+    // Software only: pictures kept at the scaled size they are drawn at (scaledCopy).
+    struct ScaledKey {
+        uint64_t id;
+        int x, y, w, h, toW, toH;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        size_t operator()(const ScaledKey& k) const {
+            uint64_t h = k.id * 0x9e3779b97f4a7c15ull;
+            for (int v : {k.x, k.y, k.w, k.h, k.toW, k.toH}) h = (h ^ uint32_t(v)) * 0x100000001b3ull;
+            return size_t(h);
+        }
+    };
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+        uint64_t lastFrame = 0;
+    };
+    std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;
     uint64_t frame_ = 0;
     std::vector<ClipRect> clips_;
 

@@ -297,6 +297,45 @@ TEST_F(SdlRendererTest, PictureReachingPastTheFrameOrClipIsCutWhereItShows) {
     EXPECT_EQ(pixelAt(clipped, 30, 62), BLACK);
 }
 
+// A picture drawn at the same scaled size frame after frame is kept at that size and copied
+// unscaled: the frames look the same as the first one, scaled as it was drawn, and the
+// picture's plain copy goes at once.
+TEST_F(SdlRendererTest, PictureKeptAtASteadyScaledSizeLooksTheSameAndLeavesNoPlainCopy) {
+    auto r = SdlRenderer::createOffscreen(400, 400);
+    ASSERT_TRUE(r);
+    Director::getInstance()->setDesignResolutionSize(400, 400, ResolutionPolicy::FixedWidth);
+    RefPtr<Node> root(Node::create());
+    auto* s = Sprite::createWithTexture(halves(200, 100, RED, BLUE));
+    s->setPosition(200, 200);
+    s->setScale(1.5f, 1.25f);  // 300 x 125 pixels
+    root->addChild(s);
+    std::vector<std::vector<uint8_t>> frames;
+    for (int i = 0; i < 4; ++i) {
+        r->beginFrame();
+        r->drawScene(root.get());
+        frames.push_back(r->readPixels());
+        r->endFrame();
+    }
+    auto at = [](const std::vector<uint8_t>& px, int x, int yFromTop) {
+        const uint8_t* p = &px[(size_t(yFromTop) * 400 + size_t(x)) * 4];
+        return Color4B(p[0], p[1], p[2], p[3]);
+    };
+    EXPECT_EQ(at(frames[0], 60, 200), RED);
+    EXPECT_EQ(at(frames[0], 340, 200), BLUE);
+    EXPECT_EQ(at(frames[0], 40, 200), Color4B(0, 0, 0, 255));
+    for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i], frames[0]) << "frame " << i;
+    EXPECT_EQ(r->getCachedTextureCount(), 0u);
+    // A new size is scaled as it is drawn again, and looks as such.
+    s->setScale(1.0f);
+    r->beginFrame();
+    r->drawScene(root.get());
+    std::vector<uint8_t> plain = r->readPixels();
+    r->endFrame();
+    EXPECT_EQ(at(plain, 110, 200), RED);
+    EXPECT_EQ(at(plain, 290, 200), BLUE);
+    EXPECT_EQ(at(plain, 90, 200), Color4B(0, 0, 0, 255));
+}
+
 TEST_F(SdlRendererTest, SceneIsSavedAsAPngThatReadsBack) {
     auto* rect = LayerColor::create(RED, 20, 10);
     rect->setPosition(30, 40);
