@@ -43,6 +43,7 @@ namespace qv {
 
 namespace {
 
+constexpr double kTidySeconds = 0.006;  // the spare time a frame needs for tidyUp
 constexpr double kMaxFrameSeconds = 0.1;
 
 volatile std::sig_atomic_t g_stopSignal = 0;
@@ -372,15 +373,12 @@ bool Host::step(const BeforeFrame& beforeFrame) {
     last_ = now;
     director->mainLoop(float(dt));
     traceCommitted();
-    // Every 2 s of frames, the big pictures the screens left behind are let go (small ones
-    // cost little memory and would cost decodes when a screen comes back), and the memory
-    // freed since goes back to the system (glibc keeps picture-sized blocks otherwise).
-    if (++frames_ % 80 == 0) {
-        TextureCache::getInstance().removeUnusedTextures(256 * 1024);
-#if defined(__GLIBC__)
-        malloc_trim(0);
-#endif
-    }
+    // Every 2 s of frames, and after the screen changed, the big pictures the screens left
+    // behind are let go and the memory freed goes back to the system (tidyUp), in the
+    // frame's spare time.
+    Scene* scene = director->getRunningScene();
+    if (++frames_ % 80 == 0 || scene != lastScene_) tidyPending_ = true;
+    lastScene_ = scene;
     // QV_TIMING=NAME ends the run at the first frame of a view named NAME... (FrameTimes.h).
     if (timing_ && timing_->endFrame(director->getRunningScene()) && !timingStopAt_.empty() &&
         timing_->view().rfind(timingStopAt_, 0) == 0) {
@@ -390,14 +388,33 @@ bool Host::step(const BeforeFrame& beforeFrame) {
     // With a fixed frame clock, wait for the loader's decodes between frames, so a load
     // takes the same number of frames on every machine.
     if (config_.fast) {
+        if (tidyPending_) tidyUp();
         TextureCache::getInstance().waitForDecodes(5.0);
     } else {
         next_ += interval;
-        const double after = nowSeconds();
+        double after = nowSeconds();
         if (next_ < after - 0.25) next_ = after;  // fell behind: do not rush
+        // Tidying takes up to a few milliseconds: done while the frame waits for the next
+        // (after at most 4 s of frames without such a wait, at once).
+        if (tidyPending_ && (next_ - after > kTidySeconds || ++tidyWaited_ > 160)) {
+            tidyUp();
+            after = nowSeconds();
+        }
         if (next_ > after) std::this_thread::sleep_for(std::chrono::duration<double>(next_ - after));
     }
     return true;
+}
+
+// The big pictures the screens left behind are let go (small ones cost little memory and
+// would cost decodes when a screen comes back), and the memory freed since goes back to the
+// system (glibc keeps picture-sized blocks otherwise).
+void Host::tidyUp() {
+    TextureCache::getInstance().removeUnusedTextures(256 * 1024);
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    tidyPending_ = false;
+    tidyWaited_ = 0;
 }
 
 int Host::run(const BeforeFrame& beforeFrame) {

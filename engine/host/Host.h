@@ -48,6 +48,7 @@ namespace qv {
 
 class Application;
 class FrameTimes;
+class Scene;
 class SdlRenderer;
 class WindowInput;
 
@@ -121,6 +122,7 @@ private:
     void traceBegin(std::string_view key);
     void traceCommitted();
     bool deferDraw();
+    void tidyUp();
 
     HostConfig config_;
     int width_ = 0, height_ = 0;  // pixels
@@ -142,6 +144,9 @@ private:
     // drawing to the next (see the draw hook in Host.cpp).
     std::chrono::steady_clock::time_point frameBegin_{};
     bool drawDeferred_ = false;
+    Scene* lastScene_ = nullptr;  // compared only: the screen of the last frame
+    bool tidyPending_ = false;
+    int tidyWaited_ = 0;
     uint64_t frames_ = 0;
     // QV_TIMING's frame times, and the view at which the run ends ("" = none).
     std::unique_ptr<FrameTimes> timing_;
