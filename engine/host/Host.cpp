@@ -279,11 +279,11 @@ void Host::installEngine() {
 }
 
 // A frame whose own work (input, call-backs, building a screen, updates) has already taken
-// kDrawBudget leaves the last picture up and draws at the next frame: a screen that opens
+// kDrawBudget (6 ms) leaves the last picture up and draws at the next frame: a screen that opens
 // then costs two ordinary frames instead of one long one (drawing a whole frame in software
 // takes about 15 ms). Never two frames running, so a frame is drawn at least every other.
 bool Host::deferDraw() {
-    constexpr auto kDrawBudget = std::chrono::milliseconds(10);
+    constexpr auto kDrawBudget = std::chrono::milliseconds(6);
     if (!drawDeferred_ && std::chrono::steady_clock::now() - frameBegin_ > kDrawBudget) {
         drawDeferred_ = true;
         return true;

@@ -128,13 +128,17 @@ void SdlRenderer::beginFrame(Color4B clear) {
 }
 
 void SdlRenderer::drawScene(Node* root) {
+    sceneChanged_ = root != lastRoot_;
+    lastRoot_ = root;
     if (root) root->visit(*this, AffineTransform::IDENTITY);
     flush();
 }
 
 void SdlRenderer::endFrame() {
     flush();
-    const uint64_t idle = hardware_ ? kIdleFrames : kIdleFramesSoftware;
+    // In software, the copies of a screen just replaced go at once (none of them was drawn
+    // in its replacement's first frame): two screens' copies are a window's memory peak.
+    const uint64_t idle = hardware_ ? kIdleFrames : sceneChanged_ ? 0 : kIdleFramesSoftware;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastFrame > idle) {
             SDL_DestroyTexture(it->second.texture);

@@ -177,6 +177,8 @@ private:
 
     // What the last drawFrame showed, for drawFrameIfChanged.
     uint64_t shownKey_ = 0;
+    const Node* lastRoot_ = nullptr;  // compared only: the scene of the last frame drawn
+    bool sceneChanged_ = false;
     bool shownValid_ = false;
     uint64_t framesDrawn_ = 0, framesSkipped_ = 0;
 };
