@@ -1,5 +1,7 @@
 #include "Classes/block/frame/LoadingScene.h"
 
+#include <cstring>
+
 #include "engine/base/Log.h"
 #include "engine/base/StringFormat.h"
 #include "engine/layout/LayoutReader.h"
@@ -71,7 +73,12 @@ bool LoadingScene::init() {
     // The home screen's and the mode selection's small pictures, also before the counted ones.
     for (const char* layout : {"CSBs/MainScene.csb", "CSBs/01ShouYe.csb"})
         qv::LayoutReader::prefetchPictures(layout);
-    for (const char* name : imageNames) cache.keepResident(name);
+    // Kept for the screens to come, except the two that no screen draws: loaded and counted
+    // like the others, they are let go with the next unused pictures (3 MB).
+    for (const char* name : imageNames)
+        if (std::strcmp(name, "CSBs/gonggong/ditu2.png") != 0 &&
+            std::strcmp(name, "CSBs/gonggong/ditu2_2.png") != 0)
+            cache.keepResident(name);
     schedule([this](float dt) { loadImage(dt); }, "loadImage");
     return true;
 }
