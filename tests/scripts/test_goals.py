@@ -1,33 +1,16 @@
 """End-to-end runs of the goal screens with the simulated SDK: the daily tasks from the mode
 selection, the check-in doubled by a video, the lucky draw's wait video and its sure prize,
 and the game menu's video coins. Each checks the store and the analytics the SDK saw."""
-import json
-import os
-import sqlite3
-import subprocess
 import tempfile
 import unittest
 
-QUORVANE = os.environ["QV_QUORVANE"]
-HERE = os.path.dirname(os.path.abspath(__file__))
+import scripted_run
+
 DAY = 72  # day of year of 2026-03-14
 
 
 def play(tmp, script, *options):
-    data = os.path.join(tmp, "data")
-    run = subprocess.run(
-        [QUORVANE, "--headless", "--fast", "--size", "800x1280", "--data-dir", data, "--date", "2026-03-14",
-         "--lang", "en", "--sdk", "simulated", "--seed", "5", "--script", os.path.join(HERE, script)] + list(options),
-        cwd=tmp, capture_output=True, text=True, timeout=180)
-    db = sqlite3.connect(os.path.join(data, "settings.db"))
-    kv = dict(db.execute("SELECT key, value FROM kv"))
-    db.close()
-    events = []
-    path = os.path.join(data, "analytics.jsonl")
-    if os.path.exists(path):
-        with open(path) as f:
-            events = [json.loads(line) for line in f if line.strip()]
-    return run, kv, events
+    return scripted_run.play(tmp, script, "--seed", "5", *options)
 
 
 def named(events, name):

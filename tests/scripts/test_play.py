@@ -9,6 +9,8 @@ import sys
 import tempfile
 import unittest
 
+from scripted_run import play
+
 QUORVANE = os.environ["QV_QUORVANE"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "play-easy-1-1.txt")
@@ -77,24 +79,6 @@ class GameScreenControls(unittest.TestCase):
             hints = [e for e in events if e.get("name") == "look_video_get_hint"]
             self.assertEqual(len(hints), 3)
             self.assertTrue(any(e.get("name") == "pass_through" and e.get("second") == 50 for e in events))
-
-
-def play(tmp, script, *options, sdk="simulated"):
-    """Runs a committed script headless at 800 x 1280; returns (run, store, analytics events)."""
-    data = os.path.join(tmp, "data")
-    run = subprocess.run(
-        [QUORVANE, "--headless", "--fast", "--size", "800x1280", "--data-dir", data, "--date", "2026-03-14",
-         "--lang", "en", "--sdk", sdk, "--script", os.path.join(HERE, script)] + list(options),
-        cwd=tmp, capture_output=True, text=True, timeout=180)
-    db = sqlite3.connect(os.path.join(data, "settings.db"))
-    kv = dict(db.execute("SELECT key, value FROM kv"))
-    db.close()
-    events = []
-    path = os.path.join(data, "analytics.jsonl")
-    if os.path.exists(path):
-        with open(path) as f:
-            events = [json.loads(line) for line in f if line.strip()]
-    return run, kv, events
 
 
 def level_starts(events):
