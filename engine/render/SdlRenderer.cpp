@@ -26,6 +26,20 @@ constexpr uint64_t kIdleFramesSoftware = 3;
 // Smaller pictures are scaled as they are drawn: cheap, and not worth a copy each.
 constexpr int64_t kScaledCopyMinPixels = 128 * 128;
 
+bool same(float a, float b) {
+    return std::fabs(a - b) < 1e-3f;
+}
+
+// The four corners (bottom left, bottom right, top right, top left) form a rectangle with
+// sides along the screen's axes, in either quarter turn.
+bool axisAligned(const Vec2 (&c)[4]) {
+    const bool flat =
+        same(c[0].y, c[1].y) && same(c[1].x, c[2].x) && same(c[2].y, c[3].y) && same(c[3].x, c[0].x);
+    const bool upright =
+        same(c[0].x, c[1].x) && same(c[1].y, c[2].y) && same(c[2].x, c[3].x) && same(c[3].y, c[0].y);
+    return flat || upright;
+}
+
 // Whether a hardware renderer could use a graphics device. Without one (no /dev/dri, no
 // NVIDIA device), the "accelerated" renderer is Mesa's llvmpipe: a software rasteriser
 // that maps about 70 MB (LLVM and the driver) to draw what SDL's software renderer draws
@@ -318,11 +332,7 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& texRect, boo
 
 bool SdlRenderer::copyUpright(const Texture2D& texture, const Vec2 (&c)[4], const Vec2 (&uv)[4],
                               Color4B tint) {
-    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
-    bool flat = same(c[0].y, c[1].y) && same(c[1].x, c[2].x) && same(c[2].y, c[3].y) && same(c[3].x, c[0].x);
-    bool upright =
-        same(c[0].x, c[1].x) && same(c[1].y, c[2].y) && same(c[2].x, c[3].x) && same(c[3].y, c[0].y);
-    if (!flat && !upright) return false;
+    if (!axisAligned(c)) return false;
     // Screen vectors per unit of u (across the texture) and of v (down the texture).
     Vec2 du1 = uv[1] - uv[0], du3 = uv[3] - uv[0];
     Vec2 dc1 = c[1] - c[0], dc3 = c[3] - c[0];
@@ -366,25 +376,26 @@ bool SdlRenderer::copyUpright(const Texture2D& texture, const Vec2 (&c)[4], cons
         // new surface first. A scaled copy reaching past the frame is cut to whole texels
         // that show, since SDL scales such a copy into a temporary picture of its whole size.
         if (!cutToVisible(src, dst)) return true;
-        if ((tex = scaledCopy(texture, src, dst))) {
-            src = {0, 0, int(dst.w), int(dst.h)};
-        } else if (!(tex = textureFor(texture))) {
-            return true;
-        }
-        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(tex, tint.a);
-        SDL_RenderCopyF(renderer_, tex, &src, &dst);
-    } else {
-        if (!(tex = textureFor(texture))) return true;
-        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(tex, tint.a);
-        SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+        if ((tex = scaledCopy(texture, src, dst))) src = {0, 0, int(dst.w), int(dst.h)};
     }
+    if (!tex) tex = textureFor(texture);
+    if (tex) copyTinted(tex, src, dst, angle, flip, tint);
+    return true;
+}
+
+// One copy with the tint, which goes again after it (a texture's mods stay with it).
+void SdlRenderer::copyTinted(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+                             int flip, Color4B tint) {
+    SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(tex, tint.a);
+    if (angle == 0 && flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     ++stats_.drawCalls;
     ++stats_.quads;
-    return true;
 }
 
 // A picture drawn at the same scaled size two frames running (a screen fitted to a taller
@@ -405,11 +416,7 @@ SDL_Texture* SdlRenderer::scaledCopy(const Texture2D& texture, const SDL_Rect& s
     const int tw = texture.getPixelsWide(), th = texture.getPixelsHigh();
     SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture.getPixels().data()),
                                                            tw, th, 32, tw * 4, SDL_PIXELFORMAT_RGBA32);
-    if (copy.texture && (copy.width != w || copy.height != h)) {
-        SDL_DestroyTexture(copy.texture);
-        copy.texture = nullptr;
-    }
-    if (!copy.texture) {
+    if (!copy.texture) {  // else a changed picture, redrawn into its copy
         copy.texture =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (copy.texture) SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
@@ -442,8 +449,6 @@ SDL_Texture* SdlRenderer::scaledCopy(const Texture2D& texture, const SDL_Rect& s
         textures_.erase(it);
     }
     copy.version = texture.getVersion();
-    copy.width = w;
-    copy.height = h;
     return copy.texture;
 }
 
@@ -475,7 +480,6 @@ bool SdlRenderer::cutToVisible(SDL_Rect& src, SDL_FRect& dst) const {
 // its triangle filler blends the same two triangles.
 bool SdlRenderer::copyTurned(const Texture2D& texture, const Vec2 (&c)[4], const Vec2 (&uv)[4],
                              Color4B tint) {
-    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     // The picture's plain layout: bottom left, bottom right, top right, top left.
     if (!(same(uv[0].x, uv[3].x) && same(uv[1].x, uv[2].x) && same(uv[0].y, uv[1].y) &&
           same(uv[2].y, uv[3].y)))
@@ -496,26 +500,14 @@ bool SdlRenderer::copyTurned(const Texture2D& texture, const Vec2 (&c)[4], const
     const double angle = std::atan2(double(across.y), double(across.x)) * 180.0 / M_PI;
     flush();
     if (clipIsEmpty()) return true;
-    SDL_Texture* tex = textureFor(texture);
-    if (!tex) return true;
-    SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(tex, tint.a);
-    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    ++stats_.drawCalls;
-    ++stats_.quads;
+    if (SDL_Texture* tex = textureFor(texture)) copyTinted(tex, src, dst, angle, SDL_FLIP_NONE, tint);
     return true;
 }
 
 // An upright rectangle of colour as one filled rectangle: SDL's software triangle filler
 // takes about five times as long for the two triangles of a screen-sized dimming layer.
 bool SdlRenderer::fillUpright(const Vec2 (&c)[4], Color4B color) {
-    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
-    bool flat = same(c[0].y, c[1].y) && same(c[1].x, c[2].x) && same(c[2].y, c[3].y) && same(c[3].x, c[0].x);
-    bool upright =
-        same(c[0].x, c[1].x) && same(c[1].y, c[2].y) && same(c[2].x, c[3].x) && same(c[3].y, c[0].y);
-    if (!flat && !upright) return false;
+    if (!axisAligned(c)) return false;
     const float minX = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
                 maxX = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
     const float minY = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),

@@ -124,6 +124,8 @@ private:
     SdlRenderer() = default;
     SDL_Texture* textureFor(const Texture2D& texture);
     bool copyUpright(const Texture2D& texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color4B tint);
+    void copyTinted(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, double angle, int flip,
+                    Color4B tint);
     bool copyTurned(const Texture2D& texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color4B tint);
     SDL_Texture* scaledCopy(const Texture2D& texture, const SDL_Rect& src, const SDL_FRect& dst);
     bool fillUpright(const Vec2 (&corners)[4], Color4B color);
@@ -159,10 +161,9 @@ private:
             return size_t(h);
         }
     };
-    struct ScaledCopy {
+    struct ScaledCopy {  // of the key's size
         SDL_Texture* texture = nullptr;
         uint64_t version = 0;
-        int width = 0, height = 0;
         uint64_t lastFrame = 0;
     };
     std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;
