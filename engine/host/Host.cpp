@@ -380,7 +380,7 @@ bool Host::step(const BeforeFrame& beforeFrame) {
     if (++frames_ % 80 == 0 || scene != lastScene_) tidyPending_ = true;
     lastScene_ = scene;
     // QV_TIMING=NAME ends the run at the first frame of a view named NAME... (FrameTimes.h).
-    if (timing_ && timing_->endFrame(director->getRunningScene()) && !timingStopAt_.empty() &&
+    if (timing_ && timing_->endFrame(scene) && !timingStopAt_.empty() &&
         timing_->view().rfind(timingStopAt_, 0) == 0) {
         ended_ = true;
         return false;
