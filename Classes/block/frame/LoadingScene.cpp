@@ -1,6 +1,8 @@
 #include "Classes/block/frame/LoadingScene.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/base/StringFormat.h"
@@ -32,6 +34,9 @@ const char* const imageNames[19] = {
     "CSBs/09qiandao/shuangbeilqu1.png",
     "CSBs/09qiandao/xuanzheliwu.png",
 };
+
+// Counted pictures that no screen of the game draws.
+const char* const drawnByNoScreen[2] = {"CSBs/gonggong/ditu2.png", "CSBs/gonggong/ditu2_2.png"};
 
 // The big pictures the first screens would otherwise decode on the engine thread when they
 // open (the frame of both full screens, the home screen's reward animation and fonts, the
@@ -73,11 +78,11 @@ bool LoadingScene::init() {
     // The home screen's and the mode selection's small pictures, also before the counted ones.
     for (const char* layout : {"CSBs/MainScene.csb", "CSBs/01ShouYe.csb"})
         qv::LayoutReader::prefetchPictures(layout);
-    // Kept for the screens to come, except the two that no screen draws: loaded and counted
-    // like the others, they are let go with the next unused pictures (3 MB).
+    // Kept for the screens to come, except those no screen draws: loaded and counted like the
+    // others, they are let go with the next unused pictures (3 MB).
     for (const char* name : imageNames)
-        if (std::strcmp(name, "CSBs/gonggong/ditu2.png") != 0 &&
-            std::strcmp(name, "CSBs/gonggong/ditu2_2.png") != 0)
+        if (std::none_of(std::begin(drawnByNoScreen), std::end(drawnByNoScreen),
+                         [name](const char* unused) { return std::strcmp(name, unused) == 0; }))
             cache.keepResident(name);
     schedule([this](float dt) { loadImage(dt); }, "loadImage");
     return true;
