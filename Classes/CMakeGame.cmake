@@ -1,10 +1,10 @@
-# The game library: every source of Classes/block except the pure rules (qv_rules).
+# The game library: every source of Classes/block except the pure rules (qv_rules, qv_economy).
 file(GLOB_RECURSE game_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/block/*.cpp)
-list(FILTER game_srcs EXCLUDE REGEX "/block/puzzle/rules/")
+list(FILTER game_srcs EXCLUDE REGEX "/block/puzzle/rules/|/block/economy/")
 if(game_srcs)
   add_library(qv_game STATIC ${game_srcs})
   target_include_directories(qv_game PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(qv_game PUBLIC qv_rules qv_core qv_platform qv_storage qv_audio)
+  target_link_libraries(qv_game PUBLIC qv_rules qv_economy qv_core qv_platform qv_storage qv_audio)
   # The Facebook plug-in's answers are JSON.
   target_link_libraries(qv_game PUBLIC nlohmann_json::nlohmann_json)
   foreach(opt qv_render qv_ui qv_layout qv_net)

@@ -6,9 +6,10 @@ readable list of what is wrong:
     between classes leads back to where it started (A.cpp includes B.h and B.cpp
     includes A.h is a cycle of two);
   - the frame's base pieces (pop-up base, tags, stored state, common tools, schedule,
-    scene base) include nothing of the screens above them: nothing from puzzle/,
+    scene base, payer) include nothing of the screens above them: nothing from puzzle/,
     navigation/ or goals/, no screen of sdk/ and not the start-up files. They may use
-    engine/, each other and the SDK facade.
+    engine/, each other and the SDK facade;
+  - the economy's rules (Classes/block/economy) include nothing of the game but each other.
 
 Usage: check_includes.py [SOURCE_ROOT]   (default: the repository this script is in)
 See docs/architecture.md for the rule.
@@ -22,7 +23,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 # The frame's base pieces, by class name (header and source).
 FRAME_BASE = {
     "BaseLayer", "LayoutLayer", "ParentScene", "PopupConventions", "LayerTags",
-    "StoredState", "CommonTool", "GlobalSchedule", "GoalEvents",
+    "StoredState", "CommonTool", "GlobalSchedule", "GoalEvents", "Payer",
 }
 # What of sdk/ a base piece may use: the facade and the bridge below it, no screen.
 SDK_SERVICES = {"SDKUtil", "SDKInterface", "SdkBackend", "JniHelper", "JniSdkBackend", "Utf16Text"}
@@ -91,6 +92,11 @@ def cycles(edges):
 def base_faults(edges):
     faults = []
     for unit, targets in sorted(edges.items()):
+        # The economy's rules are plain: they include nothing of the game outside them.
+        if unit.startswith("Classes/block/economy/"):
+            for target, (file, inc) in sorted(targets.items()):
+                if not target.startswith("Classes/block/economy/"):
+                    faults.append(f'{file} includes "{inc}": the economy\'s rules name nothing above them')
         if not unit.startswith("Classes/block/frame/") or os.path.basename(unit) not in FRAME_BASE:
             continue
         for target, (file, inc) in sorted(targets.items()):

@@ -97,6 +97,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
         state::NewUser.set(2);
 
     AchievementSystem::getInstance();  // the goals hear of star awards from here on
+    // The day's tasks start here, wherever the game starts (a level opened directly too);
+    // the home screen checks again each time it is built, for a game left open past midnight.
+    AchievementSystem::getInstance()->isNewDay();
     GlobalSchedule::start(1.0f, 0.0f);
     GlobalSchedule::resetRateTimes();
     qv::AudioEngine::getInstance().setEffectsVolume(2.0f);

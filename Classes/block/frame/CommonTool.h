@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "Classes/block/economy/Tables.h"
 #include "engine/base/Ref.h"
 
 namespace qv {
@@ -26,8 +27,13 @@ public:
     // (years since 1900) * 365 + day of year; leap days are not counted.
     int getDayTime() const;
 
+    // Today's day of the year (0 = 1 January), local time.
+    int today() const;
+
     bool isDailyReady() const;
+    // The day's first draw pays a sure prize; the day given is the one the draw was opened.
     bool isFirstDraw() const;
+    bool isFirstDraw(int day) const;
     bool isShareCoinReady() const;
     // Another video may be watched today (3 a day); the first call of a new day resets the count.
     bool isHitsVideoReady();
@@ -44,11 +50,7 @@ public:
     // The grade step a screen shows: stars gathered since the grade began, over the stars
     // the step needs. Every screen that shows a grade step (home, victory, grade and scene
     // completion pop-ups) takes it from here.
-    struct GradeStep {
-        int done = 0;
-        int size = 10;
-        bool top = false;  // the last step (grades 44 and 45): nothing lies beyond it
-    };
+    using GradeStep = economy::GradeStep;
     static GradeStep gradeStep(int stars, int grade);
     // The same for the stored "Star_Number" and "User_Grade".
     static GradeStep storedGradeStep();

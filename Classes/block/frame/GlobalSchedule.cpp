@@ -1,5 +1,6 @@
 #include "Classes/block/frame/GlobalSchedule.h"
 
+#include "Classes/block/economy/Days.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/base/Log.h"
@@ -39,10 +40,11 @@ void GlobalSchedule::initData() {
 }
 
 void GlobalSchedule::globalUpdate(float) {
-    ++drawSeconds_;
-    ++saleSeconds_;
-    ++adSeconds_;
-    ++rateSeconds_;
+    // Saturating: a counter at the end of its range stays there instead of wrapping.
+    drawSeconds_ = economy::kAnyCount.clamp(economy::saturatingAdd(drawSeconds_, 1));
+    saleSeconds_ = economy::kAnyCount.clamp(economy::saturatingAdd(saleSeconds_, 1));
+    adSeconds_ = economy::kAnyCount.clamp(economy::saturatingAdd(adSeconds_, 1));
+    rateSeconds_ = economy::kAnyCount.clamp(economy::saturatingAdd(rateSeconds_, 1));
     state::Spin_Times.set(drawSeconds_);
     state::Sale_Times.set(saleSeconds_);
     state::Ad_Times.set(adSeconds_);
@@ -116,7 +118,7 @@ void GlobalSchedule::resetRateTimes() {
 }
 
 void GlobalSchedule::addPlayTimes(int seconds) {
-    int v = getPlayTimes() + seconds;
+    int v = economy::kAnyCount.clamp(economy::saturatingAdd(getPlayTimes(), seconds));
     state::Spin_Times.set(v);
     if (m_pSchedule) m_pSchedule->drawSeconds_ = v;
 }

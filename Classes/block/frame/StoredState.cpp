@@ -1,5 +1,10 @@
 #include "Classes/block/frame/StoredState.h"
 
+#include <climits>
+#include <set>
+
+#include "Classes/block/economy/Days.h"
+#include "engine/base/Log.h"
 #include "engine/base/StringFormat.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -12,17 +17,39 @@ qv::KeyValueStore& store() {
 
 }  // namespace
 
+IntKey::IntKey(std::string name, int def) : name_(std::move(name)), def_(def), lo_(INT_MIN), hi_(INT_MAX) {
+    if (const economy::Range* r = economy::rangeOf(name_)) {
+        lo_ = r->lo;
+        hi_ = r->hi;
+    }
+}
+
+// One line per key and process: a counter read every frame must not flood the log.
+int IntKey::checked(int stored, int lo, int hi) const {
+    if (stored >= lo && stored <= hi) return stored;
+    const int clamped = stored < lo ? lo : hi;
+    static std::set<std::string> reported;
+    if (reported.insert(name_).second)
+        qv::logWarning(qv::format("stored \"%s\" = %d lies outside %d..%d; read as %d", name_.c_str(), stored,
+                                  lo, hi, clamped));
+    return clamped;
+}
+
 int IntKey::get() const {
-    return store().getIntegerForKey(name_.c_str(), def_);
+    return checked(store().getIntegerForKey(name_.c_str(), def_), lo_, hi_);
 }
 int IntKey::get(int otherDefault) const {
-    return store().getIntegerForKey(name_.c_str(), otherDefault);
+    return checked(store().getIntegerForKey(name_.c_str(), otherDefault), lo_, hi_);
+}
+int IntKey::getIn(int lo, int hi) const {
+    return checked(get(), lo, hi);
 }
 void IntKey::set(int v) const {
     store().setIntegerForKey(name_.c_str(), v);
 }
 int IntKey::add(int delta) const {
-    int v = get() + delta;
+    int v = economy::saturatingAdd(get(), delta);
+    v = v < lo_ ? lo_ : v > hi_ ? hi_ : v;
     set(v);
     return v;
 }

@@ -12,20 +12,29 @@
 
 namespace state {
 
+// A counter of the economy (coins, stars, days, quotas, play-time seconds) has a valid
+// range (economy/Days.h): a stored value outside it is read clamped, with one log line
+// naming the key, and add() saturates at the range's ends instead of wrapping.
 class IntKey {
 public:
-    IntKey(std::string name, int def) : name_(std::move(name)), def_(def) {}
+    IntKey(std::string name, int def);
     [[nodiscard]] int get() const;
     [[nodiscard]] int get(int otherDefault) const;
     void set(int value) const;
-    // Read-modify-write in the same engine step; returns the new value.
+    // Read clamped to lo..hi (a range that depends on more than the key: a goal's target),
+    // with the same one log line.
+    [[nodiscard]] int getIn(int lo, int hi) const;
+    // Read-modify-write in the same engine step, saturating; returns the new value.
     int add(int delta) const;
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] int defaultValue() const { return def_; }
 
 private:
+    [[nodiscard]] int checked(int stored, int lo, int hi) const;
     std::string name_;
     int def_;
+    int lo_;
+    int hi_;
 };
 
 class BoolKey {

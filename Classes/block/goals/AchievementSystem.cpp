@@ -2,48 +2,26 @@
 
 #include <algorithm>
 
+#include "Classes/block/economy/Days.h"
+#include "Classes/block/economy/Tables.h"
 #include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/StoredState.h"
 #include "engine/platform/Calendar.h"
 
 namespace {
-struct TaskDef {
-    const char* key;
-    const char* finishKey;
-    int target;
-    int reward;
-};
-const TaskDef kTasks[8] = {
-    {"GET_STARS_TASK", "GET_STARS_FINISH", 20, 5},    {"COMPLETE_LEVEL_TASK", "COMPLETE_LEVEL_FINISH", 10, 3},
-    {"WATCH_VIDEO_TASK", "WATCH_VIDEO_FINISH", 3, 5}, {"USE_TIPS_TASK", "USE_TIPS_FINISH", 3, 10},
-    {"NEW_SCENE_TASK", "NEW_SCENE_FINISH", 1, 10},    {"NEW_MODE_TASK", "NEW_MODE_FINISH", 1, 10},
-    {"LEVEL_UP_TASK", "LEVEL_UP_FINISH", 1, 5},       {"SHARE_FACEBOOK_TASK", "SHARE_FACEBOOK_FINISH", 1, 20},
-};
-
-struct AchievementDef {
-    const char* key;
-    int lastDegree;
-    int reward;
-    int (*target)(int c);
-};
-const AchievementDef kAchievements[7] = {
-    {"LEVEL_UP_ACHIEVE", 42, 10, [](int c) { return c + 3; }},
-    {"EASY_SCENE_ACHIEVE", 3, 10, [](int c) { return c + 1; }},
-    {"NORMAL_SCENE_ACHIEVE", 4, 10, [](int c) { return c + 1; }},
-    {"HARD_SCENE_ACHIEVE", 4, 10, [](int c) { return c + 1; }},
-    {"VERYHARD_SCENE_ACHIEVE", 4, 10, [](int c) { return c + 1; }},
-    {"GET_STARS_ACHIEVE", 57, 10, [](int c) { return 30 * (c + 1); }},
-    {"LOGIN_FACEBOOK_ACHIEVE", 0, 50, [](int) { return 1; }},
-};
+using economy::achievementRule;
+using economy::taskRule;
 
 // Type values outside the enumerations (no caller passes one) answer an empty goal and
 // advance nothing.
 bool validTask(int t) {
-    return t >= 0 && t < 8;
+    return taskRule(t) != nullptr;
 }
 bool validAchievement(int a) {
-    return a >= 0 && a < 7;
+    return achievementRule(a) != nullptr;
 }
+
 }  // namespace
 
 AchievementSystem* AchievementSystem::getInstance() {
@@ -77,39 +55,43 @@ void AchievementSystem::scenesUnlocked(const std::vector<std::pair<int, int>>& s
 
 // The stored day of the year cannot tell 1 January (day 0) from "never reset"; a second
 // flag records that a reset has happened, so 1 January starts one new day, not one per check.
+// The reset is one commit: a kill half-way through never keeps yesterday's collected flags
+// under today's day.
 bool AchievementSystem::isNewDay() {
-    int d = qv::Calendar::getInstance().now().toTm().tm_yday;
-    int last = state::LastLoginDay.get();
-    if (last == d && (last != 0 || state::LoginDayRecorded.get())) return false;
-    for (const TaskDef& t : kTasks) state::taskProgress(t.key).set(0);
-    state::LastLoginDay.set(d);
-    for (const TaskDef& t : kTasks) state::taskFinished(t.finishKey).set(false);
-    state::LoginDayRecorded.set(true);
+    const int d = qv::Calendar::getInstance().now().toTm().tm_yday;
+    if (!economy::isNewDay(state::LastLoginDay.get(), state::LoginDayRecorded.get(), d)) return false;
+    payer::together([d] {
+        for (int t = 0; t < economy::kTaskCount; ++t) state::taskProgress(taskRule(t)->progressKey).set(0);
+        state::LastLoginDay.set(d);
+        for (int t = 0; t < economy::kTaskCount; ++t) state::taskFinished(taskRule(t)->collectedKey).set(false);
+        state::LoginDayRecorded.set(true);
+    });
     return true;
 }
 
 TaskFinish AchievementSystem::getTaskInformation(TaskType type) {
-    if (!validTask(type)) return {0, 0, true};
-    const TaskDef& t = kTasks[type];
-    return {t.target, state::taskProgress(t.key).get(), state::taskFinished(t.finishKey).get()};
+    const economy::TaskRule* t = taskRule(type);
+    if (!t) return {0, 0, true};
+    return {t->target, state::taskProgress(t->progressKey).getIn(0, t->target),
+            state::taskFinished(t->collectedKey).get()};
 }
 
 void AchievementSystem::addTask(TaskType type, int amount) {
     if (!validTask(type)) return;
     TaskFinish info = getTaskInformation(type);
     if (info.progress >= info.target) return;
-    state::taskProgress(kTasks[type].key).set(std::min(info.progress + amount, info.target));
+    state::taskProgress(taskRule(type)->progressKey)
+        .set(std::clamp(economy::saturatingAdd(info.progress, amount), 0, info.target));
 }
 
 AchievementFinish AchievementSystem::getAchievementInformation(AchievementType type) {
-    if (!validAchievement(type)) return {0, 0, 0, 0};
-    const AchievementDef& a = kAchievements[type];
+    const economy::AchievementRule* a = achievementRule(type);
+    if (!a) return {0, 0, 0, 0};
     AchievementFinish f;
-    f.progress = state::achievementProgress(a.key).get();
-    f.degree = state::achievementDegree(a.key).get();
-    int c = f.degree < a.lastDegree ? f.degree : a.lastDegree;
-    f.target = a.target(c);
-    f.lastDegree = a.lastDegree;
+    f.degree = state::achievementDegree(a->progressKey).getIn(0, economy::kAnyCount.hi);
+    f.target = a->targetAt(f.degree);
+    f.progress = state::achievementProgress(a->progressKey).getIn(0, economy::kAnyCount.hi);
+    f.lastDegree = a->lastDegree;
     return f;
 }
 
@@ -117,21 +99,22 @@ void AchievementSystem::addAchievement(AchievementType type, int amount) {
     if (!validAchievement(type)) return;
     AchievementFinish info = getAchievementInformation(type);
     if (info.progress >= info.target) return;
-    state::achievementProgress(kAchievements[type].key).set(std::min(info.progress + amount, info.target));
+    state::achievementProgress(achievementRule(type)->progressKey)
+        .set(std::clamp(economy::saturatingAdd(info.progress, amount), 0, info.target));
 }
 
 int AchievementSystem::taskReward(TaskType type) {
-    return validTask(type) ? kTasks[type].reward : 0;
+    return validTask(type) ? taskRule(type)->reward : 0;
 }
 int AchievementSystem::achievementReward(AchievementType type) {
-    return validAchievement(type) ? kAchievements[type].reward : 0;
+    return validAchievement(type) ? achievementRule(type)->reward : 0;
 }
 const char* AchievementSystem::taskKey(TaskType type) {
-    return validTask(type) ? kTasks[type].key : "";
+    return validTask(type) ? taskRule(type)->progressKey : "";
 }
 const char* AchievementSystem::taskFinishKey(TaskType type) {
-    return validTask(type) ? kTasks[type].finishKey : "";
+    return validTask(type) ? taskRule(type)->collectedKey : "";
 }
 const char* AchievementSystem::achievementKey(AchievementType type) {
-    return validAchievement(type) ? kAchievements[type].key : "";
+    return validAchievement(type) ? achievementRule(type)->progressKey : "";
 }

@@ -1,6 +1,9 @@
 #include "Classes/block/goals/DailyLayer.h"
 
+#include "Classes/block/economy/Days.h"
+#include "Classes/block/economy/Tables.h"
 #include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/GoalRewards.h"
@@ -15,16 +18,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextBMFont.h"
 
-namespace {
-constexpr int kPrizes[3] = {1, 5, 10};
-}
-
 DailyLayer* DailyLayer::create() {
     return qv::createAndInit<DailyLayer>();
 }
 
 bool DailyLayer::init() {
     if (!BaseLayer::init()) return false;
+    openedDay_ = CommonTool::getInstance()->today();
     playEffectIfSoundOn("sounds/audio_gameover_in.ogg");
     if (state::firstqiandao.get() && state::NewUser.get() == 1) {
         state::firstqiandao.set(false);
@@ -124,7 +124,19 @@ void DailyLayer::openBox(int) {
     if (qv::Node* box = find("FileNode_1")) box->setVisible(true);
     qv::Node* coin = find("songshubi_64");
     if (coin) coin->setVisible(true);
-    reward = kPrizes[qv::Random::getInstance().randomInt(0, 2)];
+    reward = economy::kGiftPrizes[size_t(qv::Random::getInstance().randomInt(0, 2))];
+    // The prize is the player's from the moment it shows: paid now with the day's mark (the
+    // day this pop-up opened), so closing, a back key or a kill before collecting loses
+    // nothing. Already taken that day (a second pop-up): nothing shows as won.
+    const int day = openedDay_;
+    revealed_ = payer::pay({.coins = reward,
+                            .owed = [day] { return economy::onceADayReady(state::LastDailyDay.get(), day); },
+                            .guard = [day] { state::LastDailyDay.set(economy::dayMark(day)); }});
+    if (!revealed_) {
+        if (coin) coin->setVisible(false);
+        close();
+        return;
+    }
     if (coin)
         if (auto* amount = qv::ui::seekByName<qv::ui::TextBMFont>(coin, "BitmapFontLabel_16"))
             amount->setString(qv::format("+%d", reward));
@@ -139,7 +151,9 @@ void DailyLayer::openBox(int) {
         doubleButton->setVisible(true);
         doubleButton->setEnabled(false);
         doubleButton->addTouchEventListener(buttonHandler([this] {
-            if (!granted_) SDKUtil::playVideo(this, &DailyLayer::playVideoCallBack, VIDEO_REWARDED);
+            if (granted_) return;
+            video_.start();
+            SDKUtil::playVideo(this, &DailyLayer::playVideoCallBack, VIDEO_REWARDED);
         }));
     }
 }
@@ -150,12 +164,12 @@ bool DailyLayer::hasVideoCallback(int result) {
 }
 
 bool DailyLayer::grant(int coins) {
-    if (granted_ || !opened_) return false;
+    if (granted_ || !revealed_) return false;
     granted_ = true;
+    video_.cancel();
     if (collectButton) collectButton->setEnabled(false);
     if (doubleButton) doubleButton->setEnabled(false);
-    int day = CommonTool::getInstance()->getcurrTime().tm_yday;
-    goals::payWithPopup(this, 20000, coins, [day] { state::LastDailyDay.set(day + 1); });
+    goals::showPopup(this, 20000, coins);
     runAction(qv::Sequence::create(qv::DelayTime::create(3.0f), qv::CallFunc::create([this] { close(); })));
     return true;
 }
@@ -169,8 +183,10 @@ void DailyLayer::collect() {
     if (grant(reward)) SDKUtil::umUserEvent("bonus", "draw", 4, reward);
 }
 
+// The doubling pays the other half of what the box showed, once per video asked for.
 void DailyLayer::playVideoCallBack() {
-    if (!grant(2 * reward)) return;
-    SDKUtil::umUserEvent("onEvent", "watching_video_doubles", 1, 2 * reward);
-    SDKUtil::umUserEvent("bonus", "draw", 4, 2 * reward);
+    if (granted_ || !revealed_ || !video_.answer()) return;
+    payer::pay({.coins = reward,
+                .events = {{"onEvent", "watching_video_doubles", 1, 2 * reward}, {"bonus", "draw", 4, 2 * reward}}});
+    grant(2 * reward);
 }

@@ -1,10 +1,11 @@
 // The daily check-in of the home screen: three closed gift boxes, one of which the player
 // opens; it holds 1, 5 or 10 coins, collected as they are or doubled by a rewarded video.
-// Either way the day is marked as taken, with the coins, and the pop-up closes 3 s later.
-// Once the prize is granted both ways of granting it are off: a video answer that comes
-// later pays nothing, and one that comes after the pop-up is gone reaches nothing.
+// The prize is paid with the day's mark (the day the pop-up opened) the moment the box shows
+// it; collecting shows it, doubling pays the other half; then the pop-up closes 3 s later.
+// Each video asked for pays at most once, and none after the prize was collected.
 #pragma once
 
+#include "Classes/block/economy/Owed.h"
 #include "Classes/block/frame/BaseLayer.h"
 
 namespace qv {
@@ -30,13 +31,17 @@ public:
 private:
     void openBox(int k);
     void collect();
-    // Pays `coins` with the day's mark, once; false when the prize was already granted.
+    // Shows the prize as collected (`coins`, already paid) and closes 3 s later; false when
+    // it was already.
     bool grant(int coins);
 
     qv::ui::Button* collectButton = nullptr;
     qv::ui::Button* doubleButton = nullptr;
     qv::ActionTimeline* boxTimeline_ = nullptr;  // runs on "FileNode_1"
     int reward = 0;
+    int openedDay_ = 0;     // the day of year the pop-up opened: the day it marks
     bool opened_ = false;
-    bool granted_ = false;
+    bool revealed_ = false;  // the box's prize is shown, and paid with the day's mark
+    bool granted_ = false;   // collected or doubled: shown in full, closing
+    economy::VideoRequest video_;
 };

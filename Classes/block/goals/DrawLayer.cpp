@@ -1,7 +1,10 @@
 #include "Classes/block/goals/DrawLayer.h"
 
+#include "Classes/block/economy/Days.h"
+#include "Classes/block/economy/Tables.h"
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/GlobalSchedule.h"
+#include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/GoalRewards.h"
@@ -19,12 +22,8 @@
 #include "engine/ui/TextBMFont.h"
 
 namespace {
-constexpr int kPrizes[3] = {1, 5, 10};
-constexpr int kVideoPrize = 5;
-constexpr int kWaitVideoSeconds = 120;
-
 int drawPrize() {
-    return kPrizes[qv::Random::getInstance().randomInt(0, 2)];
+    return economy::kGiftPrizes[size_t(qv::Random::getInstance().randomInt(0, 2))];
 }
 }  // namespace
 
@@ -34,6 +33,7 @@ DrawLayer* DrawLayer::create() {
 
 bool DrawLayer::init() {
     if (!BaseLayer::init()) return false;
+    openedDay_ = CommonTool::getInstance()->today();
     playEffectIfSoundOn("sounds/audio_gameover_in.ogg");
     if (!loadLayout("CSBs/10choujiang.csb", 100)) return false;
     initUi();
@@ -188,18 +188,35 @@ void DrawLayer::playVideoFor(Pending kind) {
     SDKUtil::playVideo(this, &DrawLayer::playVideoCallBack, VIDEO_REWARDED);
 }
 
+// What a box shows is the player's from that moment: the sure prize is paid with the day's
+// mark (the day the pop-up opened) and the wait's new start, the hour of half-price hints
+// starts with it, all in one commit; a back key, a closed screen or a kill then loses
+// nothing.
 void DrawLayer::openBox(qv::ui::Button* tapped) {
     boxTouched = true;
     if (tapped) tapped->setEnabled(false);
-    GlobalSchedule::reset();
     if (waitVideoButton) waitVideoButton->setVisible(false);
     if (readyCaption) readyCaption->setVisible(false);
     if (countdownPlate_) countdownPlate_->setVisible(false);
-    qv::NotificationCenter::getInstance()->postNotification("redpoint");
-    if (CommonTool::getInstance()->isFirstDraw())
+    const int day = openedDay_;
+    if (CommonTool::getInstance()->isFirstDraw(day)) {
+        reward = drawPrize();
+        payer::pay({.coins = reward, .guard = [day] {
+                        GlobalSchedule::reset();
+                        state::LastDrawDay.set(economy::dayMark(day));
+                    }});
+        revealed_ = true;
+        qv::NotificationCenter::getInstance()->postNotification("redpoint");
         openSurePrize();
-    else
-        openLottery();
+        return;
+    }
+    outcome_ = qv::Random::getInstance().randomInt(0, 2);
+    payer::together([this] {
+        GlobalSchedule::reset();
+        if (outcome_ == int(economy::LotteryOutcome::HalfPriceHints)) GlobalSchedule::resetSaleTimes();
+    });
+    qv::NotificationCenter::getInstance()->postNotification("redpoint");
+    openLottery();
 }
 
 void DrawLayer::showOpening() {
@@ -210,7 +227,6 @@ void DrawLayer::showOpening() {
 }
 
 void DrawLayer::openSurePrize() {
-    reward = drawPrize();
     showOpening();
     if (auto* amount = find<qv::ui::TextBMFont>("BitmapFontLabel_16")) {
         amount->setString(qv::format("+%d", reward));
@@ -250,7 +266,6 @@ void DrawLayer::openLottery() {
         collectButton->setPositionX(400);
     }
     if (doubleButton) doubleButton->setVisible(false);
-    outcome_ = qv::Random::getInstance().randomInt(0, 2);
     auto* icon = dynamic_cast<qv::Sprite*>(find("songshubi_64"));
     if (outcome_ == 2) {
         close();
@@ -271,8 +286,8 @@ void DrawLayer::openLottery() {
             button->addTouchEventListener(buttonHandler([this, amount, button] {
                 if (granted_) return;
                 reward = drawPrize();
-                if (!grant(reward)) return;
-                SDKUtil::umUserEvent("bonus", "draw", 4, reward);
+                payer::pay({.coins = reward, .events = {{"bonus", "draw", 4, reward}}});
+                grant(reward);
                 if (amount) amount->setString(qv::format("%d", reward));
                 button->setEnabled(false);
             }));
@@ -280,10 +295,10 @@ void DrawLayer::openLottery() {
     } else {
         if (icon) icon->setTexture(qv::format("picLaguages/%d/tip12.png", state::Language.get()));
         button->addTouchEventListener(buttonHandler([this, button] {
+            // The hour of half-price hints started when the box showed it.
             if (granted_) return;
             granted_ = true;
             button->setEnabled(false);
-            GlobalSchedule::resetSaleTimes();
             close();
         }));
     }
@@ -293,41 +308,45 @@ void DrawLayer::hideNativeIfShown() {
     if (SDKUtil::hasNative(NATIVE_DRAW)) SDKUtil::hideNative(NATIVE_DRAW);
 }
 
-bool DrawLayer::grant(int coins, const std::function<void()>& guard) {
+bool DrawLayer::grant(int coins) {
     if (granted_) return false;
     granted_ = true;
     pending_ = Pending::None;
     for (qv::ui::Button* b : {collectButton, doubleButton, prizeButton_})
         if (b) b->setEnabled(false);
     hideNativeIfShown();
-    goals::payWithPopup(this, 20000, coins, guard);
+    goals::showPopup(this, 20000, coins);
     runAction(qv::Sequence::create(qv::DelayTime::create(3.0f), qv::CallFunc::create([this] { close(); })));
     return true;
 }
 
 void DrawLayer::collect() {
-    int day = CommonTool::getInstance()->getcurrTime().tm_yday;
-    if (grant(reward, [day] { state::LastDrawDay.set(day + 1); }))
-        SDKUtil::umUserEvent("bonus", "draw", 4, reward);
+    if (revealed_ && grant(reward)) SDKUtil::umUserEvent("bonus", "draw", 4, reward);
 }
 
 void DrawLayer::playVideoCallBack() {
+    // One answer per video asked for: a repeated or unasked-for answer finds nothing pending.
     Pending kind = pending_;
+    pending_ = Pending::None;
     if (kind == Pending::Wait && !boxTouched) {
         pending_ = Pending::None;
-        GlobalSchedule::addPlayTimes(kWaitVideoSeconds);
+        GlobalSchedule::addPlayTimes(economy::kWaitVideoSeconds);
         SDKUtil::umUserEvent("onEvent", "watch_video_cooling_time", 1, 0);
         if (waitVideoButton) waitVideoButton->setEnabled(false);  // the next availability answer enables it
         updateDraw(0);
     } else if (kind == Pending::Double) {
-        int day = CommonTool::getInstance()->getcurrTime().tm_yday;
-        if (!grant(2 * reward, [day] { state::LastDrawDay.set(day + 1); })) return;
-        SDKUtil::umUserEvent("onEvent", "watching_video_doubles", 1, 2 * reward);
-        SDKUtil::umUserEvent("bonus", "draw", 4, 2 * reward);
+        // The sure prize is paid already: the doubling adds its other half, once.
+        if (granted_ || !revealed_) return;
+        payer::pay({.coins = reward,
+                    .events = {{"onEvent", "watching_video_doubles", 1, 2 * reward},
+                               {"bonus", "draw", 4, 2 * reward}}});
+        grant(2 * reward);
     } else if (kind == Pending::CoinPrize) {
-        if (!grant(kVideoPrize)) return;
-        SDKUtil::umUserEvent("onEvent", "look_video_get_gold_coin", 1, 0);
-        SDKUtil::umUserEvent("bonus", "video", 3, kVideoPrize);
+        if (granted_) return;
+        payer::pay({.coins = economy::kVideoCoins,
+                    .events = {{"onEvent", "look_video_get_gold_coin", 1, 0},
+                               {"bonus", "video", 3, economy::kVideoCoins}}});
+        grant(economy::kVideoCoins);
     }
 }
 

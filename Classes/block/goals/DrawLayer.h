@@ -3,11 +3,13 @@
 // While waiting, a countdown shows and each rewarded video takes 2 minutes off. The first
 // draw of a day pays a sure prize (1, 5 or 10 coins, doubled by a video); other draws are
 // a lottery: coins, an hour of half-price hints, or nothing.
-// The prize is granted once: after it, neither the buttons nor a late video pay again.
+// A prize is paid when the box shows it (the doubling adds its other half); after the
+// prize is collected neither the buttons nor a late video pay again.
 #pragma once
 
 #include <functional>
 
+#include "Classes/block/economy/Owed.h"
 #include "Classes/block/frame/BaseLayer.h"
 
 namespace qv {
@@ -51,8 +53,8 @@ private:
     void showOpening();
     qv::ui::Button* makePrizeButton();
     void collect();
-    // Pays `coins` once (with `guard` in the same transaction) and closes 3 s later.
-    bool grant(int coins, const std::function<void()>& guard = {});
+    // Shows `coins` (already paid) as collected, once, and closes 3 s later.
+    bool grant(int coins);
     void hideNativeIfShown();
     void playVideoFor(Pending kind);
 
@@ -73,5 +75,7 @@ private:
     bool videoSeenAvailable = false;
     bool videoForCoins = false;
     bool granted_ = false;
+    bool revealed_ = false;  // a sure prize is shown, and paid with the day's mark
+    int openedDay_ = 0;      // the day of year the pop-up opened: the day it marks
     Pending pending_ = Pending::None;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/puzzle/rules/GridGeometry.h"
@@ -106,7 +107,8 @@ void FlyCoinLayer::land(Node* coin) {
     if (owed_ <= 0) return;
     --owed_;
     playEffectIfSoundOn("sounds/audio_coin_in.ogg");
-    const int total = prepaid_ ? state::Coin.get() - owed_ : state::Coin.add(1);
+    if (!prepaid_) payer::pay({.coins = 1});
+    const int total = prepaid_ ? state::Coin.get() - owed_ : state::Coin.get();
     if (coinIcon_) {
         coinIcon_->stopAllActions();
         coinIcon_->setScale(1.1f);
@@ -129,7 +131,7 @@ void FlyCoinLayer::leaveWhenDone() {
 void FlyCoinLayer::onExit() {
     // Gone before every coin landed: what is still in flight is the player's all the same.
     if (owed_ > 0) {
-        if (!prepaid_) state::Coin.add(owed_);
+        if (!prepaid_) payer::pay({.coins = owed_});
         owed_ = 0;
     }
     LayoutLayer::onExit();

@@ -1,5 +1,6 @@
 #include "Classes/block/goals/GetRewardLayers.h"
 
+#include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "engine/actions/Actions.h"
@@ -23,10 +24,22 @@ GetRewardLayers* GetRewardLayers::createWithType(REWARD_TYPE type, int amount) {
     return nullptr;
 }
 
+GetRewardLayers* GetRewardLayers::createShown(REWARD_TYPE type, int amount) {
+    auto* layer = new GetRewardLayers();
+    layer->prepaid_ = true;
+    if (layer->init(type, amount)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
 bool GetRewardLayers::init(const std::vector<Reward>& rewards) {
     if (rewards.empty() || !BaseLayer::init()) return false;
     playEffectIfSoundOn("sounds/reward.mp3");
-    for (const Reward& r : rewards) credit(r.type, r.amount);
+    if (!prepaid_)
+        for (const Reward& r : rewards) credit(r.type, r.amount);
     type_ = rewards.front().type;
     amount_ = rewards.front().amount;
     show();
@@ -38,13 +51,10 @@ bool GetRewardLayers::init(REWARD_TYPE type, int amount) {
 }
 
 void GetRewardLayers::credit(REWARD_TYPE type, int amount) {
-    if (type == REWARD_COLOR) {
-        state::PROP_COLOR.add(amount);
-        NotificationCenter::getInstance()->postNotification("_color_reward");
-    } else {
-        state::Coin.add(amount);
-        NotificationCenter::getInstance()->postNotification("_coin_reward");
-    }
+    payer::Reward r;
+    (type == REWARD_COLOR ? r.colour : r.coins) = amount;
+    payer::pay(r);
+    NotificationCenter::getInstance()->postNotification(type == REWARD_COLOR ? "_color_reward" : "_coin_reward");
 }
 
 namespace {

@@ -4,9 +4,9 @@
 //
 //   scene->addChild(GetRewardLayers::createWithType(REWARD_COIN, 50), 20000);
 //
-// The reward is written inside createWithType, before anything is drawn: a caller that
-// pays for a guard (a day's check-in, a collected task) opens a store transaction around
-// its guard and this call, so the two land together or not at all.
+// The reward is written inside createWithType, before anything is drawn, through the payer
+// (frame/Payer.h). A reward with a guard (a day's check-in, a collected task) is paid by the
+// payer with its guard and only shown here (createShown).
 #pragma once
 
 #include <vector>
@@ -30,6 +30,8 @@ public:
     };
 
     static GetRewardLayers* createWithType(REWARD_TYPE type, int amount);
+    // Shows a reward the payer has already written (with its guard): credits nothing.
+    static GetRewardLayers* createShown(REWARD_TYPE type, int amount);
 
     using BaseLayer::init;
 
@@ -43,6 +45,7 @@ public:
 private:
     static void credit(REWARD_TYPE type, int amount);
     void show();
+    bool prepaid_ = false;
 
     REWARD_TYPE type_ = REWARD_COIN;
     int amount_ = 0;

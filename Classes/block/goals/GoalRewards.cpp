@@ -1,37 +1,32 @@
 #include "Classes/block/goals/GoalRewards.h"
 
-#include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/FlyCoinLayer.h"
 #include "Classes/block/goals/GetRewardLayers.h"
 #include "engine/scene/Node.h"
-#include "engine/storage/KeyValueStore.h"
 
 namespace goals {
 
-void inOneTransaction(const std::function<void()>& writes) {
-    qv::KeyValueStore::Transaction together;
-    if (writes) writes();
+void showPopup(qv::Node* parent, int zOrder, int amount) {
+    if (!parent) return;
+    if (GetRewardLayers* shown = GetRewardLayers::createShown(REWARD_COIN, amount)) parent->addChild(shown, zOrder);
 }
 
-void payWithPopup(qv::Node* parent, int zOrder, int amount, const std::function<void()>& guard) {
-    GetRewardLayers* shown = nullptr;
-    {
-        qv::KeyValueStore::Transaction together;  // the pop-up credits as it is made
-        if (guard) guard();
-        shown = GetRewardLayers::createWithType(REWARD_COIN, amount);
-    }
-    if (shown && parent) parent->addChild(shown, zOrder);
-}
-
-void payWithFlyingCoins(qv::Node* parent, int amount, qv::Vec2 start, const std::function<void()>& guard) {
-    {
-        // The coins are the player's at once, with their guard; the flight only shows them.
-        qv::KeyValueStore::Transaction together;
-        if (guard) guard();
-        state::Coin.add(amount);
-    }
+void showFlyingCoins(qv::Node* parent, int amount, qv::Vec2 start) {
     if (!parent) return;
     if (FlyCoinLayer* flight = FlyCoinLayer::createPrepaid(amount, start)) parent->addChild(flight, 20000);
+}
+
+bool payWithPopup(qv::Node* parent, int zOrder, const payer::Reward& reward) {
+    if (!payer::pay(reward)) return false;
+    showPopup(parent, zOrder, reward.coins);
+    return true;
+}
+
+bool payWithFlyingCoins(qv::Node* parent, qv::Vec2 start, const payer::Reward& reward) {
+    // The coins are the player's at once, with their guard; the flight only shows them.
+    if (!payer::pay(reward)) return false;
+    showFlyingCoins(parent, reward.coins, start);
+    return true;
 }
 
 }  // namespace goals

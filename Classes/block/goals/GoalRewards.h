@@ -1,11 +1,10 @@
-// How the goal screens pay a reward. The reward pop-up and the flying coins credit the
-// coins themselves; these functions show them and write the reward's guard (the collected
-// key, the day of the check-in, the video count ...) in the same store transaction as the
-// coins, so a kill never pays without marking or marks without paying.
+// How the goal screens show a reward. The payer (frame/Payer.h) writes the coins with the
+// reward's guard (the collected key, the day of the check-in, the video count ...) in one
+// store transaction; these functions pay through it and then show what was paid, with the
+// reward pop-up or flying coins, which credit nothing themselves here.
 #pragma once
 
-#include <functional>
-
+#include "Classes/block/frame/Payer.h"
 #include "engine/base/Types.h"
 
 namespace qv {
@@ -14,14 +13,12 @@ class Node;
 
 namespace goals {
 
-// The reward pop-up for `amount` coins, added to `parent` at `zOrder`; `guard` runs in the
-// same transaction as the credit.
-void payWithPopup(qv::Node* parent, int zOrder, int amount, const std::function<void()>& guard = {});
-// Flying coins from `start` (the parent's coordinates) to the coin counter, added to
-// `parent` at z-order 20000; `guard` is written with the coins.
-void payWithFlyingCoins(qv::Node* parent, int amount, qv::Vec2 start,
-                        const std::function<void()>& guard = {});
-// Runs `writes` as one store transaction.
-void inOneTransaction(const std::function<void()>& writes);
+// Shows `amount` coins already paid: the reward pop-up on `parent` at `zOrder`, or flying
+// coins from `start` (the parent's coordinates) to the coin counter at z-order 20000.
+void showPopup(qv::Node* parent, int zOrder, int amount);
+void showFlyingCoins(qv::Node* parent, int amount, qv::Vec2 start);
+// Pays the reward and, when it was still owed, shows it; false when nothing was owed.
+bool payWithPopup(qv::Node* parent, int zOrder, const payer::Reward& reward);
+bool payWithFlyingCoins(qv::Node* parent, qv::Vec2 start, const payer::Reward& reward);
 
 }  // namespace goals

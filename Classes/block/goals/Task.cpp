@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Classes/block/economy/Owed.h"
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/ParentScene.h"
@@ -264,21 +265,16 @@ void Task::showLook(Look look, int plateIndex) {
 
 // ------------------------------------------------------------------ collecting
 
-void Task::pay(int reward, qv::Vec2 coinStart, const std::function<void()>& guard) {
+bool Task::pay(const payer::Reward& reward, qv::Vec2 coinStart) {
     CommonTool* tool = CommonTool::getInstance();
     // On the game screen the coins fly to its counter.
     ParentScene* screen = ParentScene::hostOf(this);
-    if (tool->currGameScene && screen && screen->isGameScreen()) {
-        goals::payWithFlyingCoins(screen, reward, coinStart, guard);
-        return;
-    }
+    if (tool->currGameScene && screen && screen->isGameScreen())
+        return goals::payWithFlyingCoins(screen, coinStart, reward);
     qv::Node* host = tool->homeLayerHost;
     if (!host) host = qv::Director::getInstance()->getRunningScene();
-    if (host && host->getChildByTag(LAYER_UNLOCK)) {
-        goals::payWithFlyingCoins(host, reward, coinStart, guard);
-        return;
-    }
-    goals::payWithPopup(host, 20000, reward, guard);
+    if (host && host->getChildByTag(LAYER_UNLOCK)) return goals::payWithFlyingCoins(host, coinStart, reward);
+    return goals::payWithPopup(host, 20000, reward);
 }
 
 void Task::rebuildHolder() const {
@@ -299,34 +295,38 @@ void Task::collectTask(TaskType t, int reward, qv::Size visible) {
     retain();
     autorelease();
     if (panel_) panel_->setTouchEnabled(false);
-    TaskFinish now = AchievementSystem::getInstance()->getTaskInformation(t);
-    if (now.finished || now.progress < now.target) {
-        rebuildHolder();  // collected since this row was built: nothing is owed
-        return;
-    }
-    pay(reward, qv::Vec2(visible.width / 2, (visible.height - 1280) / 2 + 840),
-        [t] { state::taskFinished(AchievementSystem::taskFinishKey(t)).set(true); });
+    // Collected since this row was built (or not complete): nothing is owed.
+    auto owed = [t] {
+        TaskFinish now = AchievementSystem::getInstance()->getTaskInformation(t);
+        return economy::taskOwed(t, now.progress, now.finished) > 0;
+    };
+    const bool paid = pay({.coins = reward,
+                           .owed = owed,
+                           .guard = [t] { state::taskFinished(AchievementSystem::taskFinishKey(t)).set(true); },
+                           .events = {{"bonus", "task", 5, reward}}},
+                          qv::Vec2(visible.width / 2, (visible.height - 1280) / 2 + 840));
     rebuildHolder();
-    SDKUtil::umUserEvent("bonus", "task", 5, reward);
-    qv::NotificationCenter::getInstance()->postNotification("redpoint");
+    if (paid) qv::NotificationCenter::getInstance()->postNotification("redpoint");
 }
 
 void Task::collectAchievement(AchievementType a, int reward, qv::Size visible, AchievementFinish kept) {
     retain();
     autorelease();
     if (panel_) panel_->setTouchEnabled(false);
-    AchievementFinish now = AchievementSystem::getInstance()->getAchievementInformation(a);
-    if (now.degree != kept.degree || now.progress < now.target || now.degree > now.lastDegree) {
-        rebuildHolder();
-        return;
-    }
     qv::Vec2 start(visible.width / 2, (visible.height - 1280) / 2 + 840);
     if (CommonTool::getInstance()->currGameScene) start.y = (visible.height - 1280) / 2 + 820;
-    pay(reward, start, [a, kept] {
-        if (kept.degree <= kept.lastDegree)
-            state::achievementDegree(AchievementSystem::achievementKey(a)).set(kept.degree + 1);
-    });
+    // Owed while the degree this row was built for is still the one in force and complete.
+    auto owed = [a, kept] {
+        AchievementFinish now = AchievementSystem::getInstance()->getAchievementInformation(a);
+        return economy::achievementOwed(a, kept.degree, now.degree, now.progress).coins > 0;
+    };
+    const bool paid = pay({.coins = reward,
+                           .owed = owed,
+                           .guard = [a, kept] {
+                               state::achievementDegree(AchievementSystem::achievementKey(a)).set(kept.degree + 1);
+                           },
+                           .events = {{"bonus", "task", 5, reward}}},
+                          start);
     rebuildHolder();
-    SDKUtil::umUserEvent("bonus", "task", 5, reward);
-    qv::NotificationCenter::getInstance()->postNotification("redpoint");
+    if (paid) qv::NotificationCenter::getInstance()->postNotification("redpoint");
 }

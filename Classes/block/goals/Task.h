@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "Classes/block/frame/Payer.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
@@ -67,8 +68,9 @@ private:
     void placeLabel(const std::string& text);
     void collectTask(TaskType t, int reward, qv::Size visible);
     void collectAchievement(AchievementType a, int reward, qv::Size visible, AchievementFinish kept);
-    // Pays the coins where the row is shown, with `guard` written in the same transaction.
-    void pay(int reward, qv::Vec2 coinStart, const std::function<void()>& guard);
+    // Pays the reward through the payer and shows its coins where the row is shown; false
+    // when it was no longer owed.
+    bool pay(const payer::Reward& reward, qv::Vec2 coinStart);
     // Rebuilds the list the row lives in (or tells the suggested rows to rebuild).
     void rebuildHolder() const;
 

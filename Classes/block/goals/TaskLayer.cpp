@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/block/economy/Tables.h"
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
@@ -192,15 +193,19 @@ void TaskLayer::removeLayer() {
 }
 
 void TaskLayer::playVideo() {
+    video_.start();
     SDKUtil::playVideo(this, &TaskLayer::playVideoCallBack, VIDEO_REWARDED);
 }
 
+// Pays one video once: a second answer to the same request, or one that nobody asked
+// for, pays nothing.
 void TaskLayer::playVideoCallBack() {
+    if (!video_.answer()) return;
     SDKUtil::addUserEvent("video", "video_coin");
-    goals::payWithPopup(this, 1000, 5, [] {
-        AchievementSystem::getInstance()->addTask(WATCH_VIDEO_TASK, 1);
-        state::watchTimes.add(1);
-    });
+    goals::payWithPopup(this, 1000, {.coins = economy::kVideoCoins, .guard = [] {
+                                         AchievementSystem::getInstance()->addTask(WATCH_VIDEO_TASK, 1);
+                                         state::watchTimes.add(1);
+                                     }});
     if (type_ == TA_TASK) reloadData();
 }
 

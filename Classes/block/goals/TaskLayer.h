@@ -5,6 +5,7 @@
 // task (and pays 5 coins), while that task is still open.
 #pragma once
 
+#include "Classes/block/economy/Owed.h"
 #include "Classes/block/frame/BaseLayer.h"
 #include "Classes/block/goals/TaskList.h"
 #include "engine/base/Types.h"
@@ -49,4 +50,5 @@ private:
     qv::Size listSize;
     int listShift = -50;
     qv::ui::Button* videoButton_ = nullptr;
+    economy::VideoRequest video_;  // the video asked for: its first answer pays, once
 };

@@ -1,5 +1,6 @@
 #include "Classes/block/goals/VideoCoinLayer.h"
 
+#include "Classes/block/economy/Tables.h"
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
@@ -49,7 +50,10 @@ void VideoCoinLayer::initUi() {
         videoButton->loadTexturePressed(image);
     }
     onButton("Button_8",
-             [this] { SDKUtil::playVideo(this, &VideoCoinLayer::playVideoCallBack, VIDEO_REWARDED); });
+             [this] {
+                 video_.start();
+                 SDKUtil::playVideo(this, &VideoCoinLayer::playVideoCallBack, VIDEO_REWARDED);
+             });
     if (!CommonTool::getInstance()->isCoinVideoReady() && videoButton) videoButton->setEnabled(false);
 
     if (language != 0)
@@ -68,13 +72,15 @@ void VideoCoinLayer::initUi() {
 
 void VideoCoinLayer::playVideoCallBack() {
     CommonTool* tool = CommonTool::getInstance();
-    if (!tool->isCoinVideoReady()) {  // the day's three are paid: a late answer pays nothing
-        if (videoButton) videoButton->setEnabled(false);
-        return;
-    }
-    goals::payWithPopup(this, 20000, kCoins, [] { state::coinVideoTimes.add(1); });
-    SDKUtil::umUserEvent("onEvent", "look_video_get_gold_coin", 1, 0);
-    SDKUtil::umUserEvent("bonus", "video", 2, kCoins);
+    // One answer per video asked for, and the day's three at most: the quota is read
+    // inside the payment, with the count it raises.
+    if (video_.answer())
+        goals::payWithPopup(this, 20000,
+                            {.coins = economy::kVideoCoins,
+                             .owed = [tool] { return tool->isCoinVideoReady(); },
+                             .guard = [] { state::coinVideoTimes.add(1); },
+                             .events = {{"onEvent", "look_video_get_gold_coin", 1, 0},
+                                        {"bonus", "video", 2, economy::kVideoCoins}}});
     if (!tool->isCoinVideoReady() && videoButton) videoButton->setEnabled(false);
 }
 

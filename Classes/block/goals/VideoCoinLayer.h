@@ -3,6 +3,8 @@
 // transaction; a video beyond the day's three pays nothing.
 #pragma once
 
+#include "Classes/block/economy/Owed.h"
+#include "Classes/block/economy/Tables.h"
 #include "Classes/block/frame/BaseLayer.h"
 
 namespace qv::ui {
@@ -11,7 +13,7 @@ class Button;
 
 class VideoCoinLayer : public BaseLayer {
 public:
-    static constexpr int kCoins = 5;
+    static constexpr int kCoins = economy::kVideoCoins;
 
     static VideoCoinLayer* create();
     bool init() override;
@@ -24,4 +26,5 @@ public:
 
 private:
     qv::ui::Button* videoButton = nullptr;
+    economy::VideoRequest video_;  // the video asked for: its first answer pays, once
 };

@@ -2,19 +2,14 @@
 
 #include <algorithm>
 
+#include "Classes/block/economy/Tables.h"
+#include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "engine/storage/KeyValueStore.h"
 
 int starAward(Difficulty mode) {
-    switch (mode) {
-        case Hard:
-            return 2;
-        case VeryHard:
-            return 3;
-        default:
-            return 1;
-    }
+    return economy::starAward(int(mode));
 }
 
 LevelWin recordWin(Difficulty mode, int sceneIndex, int level, bool countLevelTask) {
@@ -32,7 +27,7 @@ LevelWin recordWin(Difficulty mode, int sceneIndex, int level, bool countLevelTa
     win.gradeRose = CommonTool::getInstance()->getStar(win.stars);
     if (win.gradeRose) {
         win.gradeCoins = kGradeRewardCoins;
-        state::Coin.add(win.gradeCoins);
+        payer::pay({.coins = win.gradeCoins});  // joins this transaction: the rise is its guard
     }
     record.commit();
     return win;

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "Classes/block/economy/Tables.h"
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/puzzle/BlockGame.h"
 
@@ -29,8 +30,8 @@ struct LevelWin {
     int gradeCoins = 0;            // the grade reward paid with the rise (0 or kGradeRewardCoins)
 };
 
-inline constexpr int kLevelsPerScene = 50;
-inline constexpr int kGradeRewardCoins = 10;
+inline constexpr int kLevelsPerScene = economy::kLevelsPerScene;
+inline constexpr int kGradeRewardCoins = economy::kGradeRewardCoins;
 
 // Stars a level of the mode is worth: Easy 1, Normal 1, Hard 2, VeryHard 3.
 int starAward(Difficulty mode);

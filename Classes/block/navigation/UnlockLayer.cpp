@@ -1,6 +1,7 @@
 #include "Classes/block/navigation/UnlockLayer.h"
 
 #include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
@@ -63,12 +64,12 @@ void UnlockLayer::initUi() {
         }));
 
     const int language = state::Language.get();
-    const int price = priceOf(sceneIndex_);
+    const economy::Purchase what = economy::purchaseOf(sceneIndex_);
     if (auto* b = panel_ ? qv::ui::seekByName<qv::ui::Button>(panel_, "Button_8") : nullptr) {
-        const std::string picture = qv::format("picLaguages/%d/unlock%d.png", language, price);
+        const std::string picture = qv::format("picLaguages/%d/unlock%d.png", language, economy::priceOf(what));
         b->loadTextureNormal(picture);
         b->loadTexturePressed(picture);
-        b->addTouchEventListener(buttonHandler([this, price] { unlock(price); }));
+        b->addTouchEventListener(buttonHandler([this, what] { unlock(what); }));
     }
 
     if (language != 0 && panel_) {
@@ -94,21 +95,26 @@ void UnlockLayer::initUi() {
     refreshTask();
 }
 
-void UnlockLayer::unlock(int price) {
-    const int coins = state::Coin.get();
-    if (coins < price || isClosing()) return;
-    state::sceneLocked(mode_, sceneIndex_).set(false);
-    state::Coin.set(coins - price);
+// The lock, the coins and the mode's scene achievement land in one commit; the report
+// follows it. A mode is reported with 500 like a scene, although it costs 1000: the reports
+// count it so.
+void UnlockLayer::unlock(economy::Purchase what) {
+    if (isClosing()) return;
+    const Difficulty mode = mode_;
+    const int scene = sceneIndex_;
+    const std::string name = what == economy::Purchase::Scene
+                                 ? qv::format("unlocking_scene%d_%d", int(mode) + 1, scene + 1)
+                                 : qv::format("unlocking_mode%d", int(mode) + 1);
+    const bool bought = payer::spend(
+        economy::priceOf(what),
+        [mode, scene] {
+            state::sceneLocked(mode, scene).set(false);
+            AchievementSystem::getInstance()->addAchievement(AchievementType(EASY_SCENE_ACHIEVE + int(mode)), 1);
+        },
+        {{"use", name, 1, economy::kSceneUnlockPrice}});
+    if (!bought) return;
     close();
-    if (price == 500) {
-        qv::NotificationCenter::getInstance()->postNotification("reflashScene");
-        SDKUtil::umUserEvent(
-            "use", qv::format("unlocking_scene%d_%d", int(mode_) + 1, sceneIndex_ + 1).c_str(), 1, 500);
-    } else {
-        // Reported with 500 like a scene, although a mode costs 1000: the reports count it so.
-        SDKUtil::umUserEvent("use", qv::format("unlocking_mode%d", int(mode_) + 1).c_str(), 1, 500);
-    }
-    AchievementSystem::getInstance()->addAchievement(AchievementType(EASY_SCENE_ACHIEVE + int(mode_)), 1);
+    if (what == economy::Purchase::Scene) qv::NotificationCenter::getInstance()->postNotification("reflashScene");
 }
 
 void UnlockLayer::refreshTask() {

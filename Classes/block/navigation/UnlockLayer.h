@@ -4,6 +4,7 @@
 // updates its badge.
 #pragma once
 
+#include "Classes/block/economy/Tables.h"
 #include "Classes/block/frame/BaseLayer.h"
 #include "Classes/block/puzzle/BlockGame.h"
 
@@ -26,7 +27,7 @@ public:
     void onExit() override;
 
     // The price of unlocking scene s: 1000 for a mode's first scene, 500 for the others.
-    static int priceOf(int sceneIndex) { return sceneIndex == 0 ? 1000 : 500; }
+    static int priceOf(int sceneIndex) { return economy::priceOf(economy::purchaseOf(sceneIndex)); }
 
     // The teaser row shown (null when no goal qualifies); the victory screen's rule.
     [[nodiscard]] qv::Node* teaserRow() const { return teaserRow_; }
@@ -36,7 +37,7 @@ public:
     [[nodiscard]] qv::ui::Widget* panel() const { return panel_; }
 
 private:
-    void unlock(int price);
+    void unlock(economy::Purchase what);
 
     Difficulty mode_ = Easy;
     int sceneIndex_ = 0;

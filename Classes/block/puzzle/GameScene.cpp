@@ -1,6 +1,8 @@
 #include "Classes/block/puzzle/GameScene.h"
 
+#include "Classes/block/economy/Tables.h"
 #include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/PopupConventions.h"
@@ -156,29 +158,25 @@ void GameScene::initHintAndSkip() {
     }
     if (Button* b = button("Button_7_0"))
         b->addTouchEventListener(buttonHandler([this] {
-            if (state::Coin.get() < prices::kSkip || !board) return;
-            state::Coin.add(-prices::kSkip);
+            if (!board || !payer::spend(prices::kSkip, {}, {{"use", "pass_through", 1, prices::kSkip}})) return;
             board->nextLevelAction();
-            SDKUtil::getInstance()->umUserEvent("use", "pass_through", 1, prices::kSkip);
         }));
 
-    hintPrice = prices::kHint;
-    if (GlobalSchedule::getSaleTimes() < prices::kSaleSeconds) {
+    hintPrice = economy::hintPrice(GlobalSchedule::getSaleTimes());
+    if (hintPrice == prices::kSaleHint) {
         if (Button* b = button("Button_7_1")) {
             std::string pic =
                 language != 0 ? qv::format("picLaguages/%d/tip12.png", language) : "thishibanjia.png";
             b->loadTextureNormal(pic);
             b->loadTexturePressed(pic);
         }
-        hintPrice = prices::kSaleHint;
     }
     if (Button* b = button("Button_7_1"))
         b->addTouchEventListener(buttonHandler([this] {
             const int price = hintPrice;
             if (!board || state::Coin.get() < price || !board->doPodintOut()) return;
-            AchievementSystem::getInstance()->addTask(USE_TIPS_TASK, 1);
-            SDKUtil::getInstance()->umUserEvent("use", "hint_of_props", 1, price);
-            state::Coin.add(-price);
+            payer::spend(price, [] { AchievementSystem::getInstance()->addTask(USE_TIPS_TASK, 1); },
+                         {{"use", "hint_of_props", 1, price}});
         }));
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "Classes/block/economy/Tables.h"
 #include "Classes/block/frame/ParentScene.h"
 #include "Classes/block/puzzle/BlockGame.h"
 #include "Classes/block/puzzle/GameMenu.h"
@@ -28,11 +29,12 @@ class TextBMFont;
 }  // namespace qv
 
 // What the game screen's paid buttons cost, in coins.
+// (The economy's table, economy/Tables.h, under the names the game screen's tests use.)
 namespace prices {
-inline constexpr int kSkip = 50;
-inline constexpr int kHint = 25;
-inline constexpr int kSaleHint = 12;       // the paid hint within the sale hour
-inline constexpr int kSaleSeconds = 3600;  // the sale hour: GlobalSchedule::getSaleTimes() below this
+inline constexpr int kSkip = economy::kSkipPrice;
+inline constexpr int kHint = economy::kHintPrice;
+inline constexpr int kSaleHint = economy::kSaleHintPrice;  // the paid hint within the sale hour
+inline constexpr int kSaleSeconds = economy::kSaleSeconds;  // the sale hour: getSaleTimes() below this
 }  // namespace prices
 
 class GameScene : public ParentScene {

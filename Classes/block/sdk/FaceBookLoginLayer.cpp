@@ -1,5 +1,6 @@
 #include "Classes/block/sdk/FaceBookLoginLayer.h"
 
+#include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
@@ -8,7 +9,6 @@
 #include "Classes/block/sdk/SDKUtil.h"
 #include "Classes/block/sdk/SocialFrame.h"
 #include "engine/base/StringFormat.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 
 using qv::ui::Button;
@@ -51,17 +51,20 @@ void FaceBookLoginLayer::onFacebookLogin() {
 void FaceBookLoginLayer::OnNotify(int result) {
     if (actionButton_) actionButton_->setVisible(false);
     if (result != 1) return;  // failed or cancelled: only the close button is left
-    if (state::FacebookFirstLogin.get()) {
-        GetRewardLayers* reward = nullptr;
-        {
-            qv::KeyValueStore::Transaction paid;
-            state::FacebookFirstLogin.set(false);
-            reward = GetRewardLayers::createWithType(REWARD_COIN, kReward);  // credits the coins
-            AchievementSystem::getInstance()->addAchievement(LOGIN_FACEBOOK_ACHIEVE, 1);
-        }
-        // On the screen beneath, so the reward shows its full time while this pop-up closes.
-        qv::Node* host = getParent() ? getParent() : this;
-        if (reward) host->addChild(reward, kRewardZOrder);
-    }
+    // Once per installation: the flag is read and written with the coins, so a repeated
+    // answer finds it cleared.
+    const bool paid = payer::pay({.coins = kReward,
+                                  .owed = [] { return state::FacebookFirstLogin.get(); },
+                                  .guard = [] {
+                                      state::FacebookFirstLogin.set(false);
+                                      AchievementSystem::getInstance()->addAchievement(LOGIN_FACEBOOK_ACHIEVE, 1);
+                                  }});
+    if (paid) showReward();
     close();
+}
+
+// On the screen beneath, so the reward shows its full time while this pop-up closes.
+void FaceBookLoginLayer::showReward() {
+    qv::Node* host = getParent() ? getParent() : this;
+    if (GetRewardLayers* shown = GetRewardLayers::createShown(REWARD_COIN, kReward)) host->addChild(shown, kRewardZOrder);
 }

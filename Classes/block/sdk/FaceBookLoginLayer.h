@@ -5,6 +5,7 @@
 // Opened by the home screen's Facebook button (tag 8) and the game screen's menu (tag 0).
 #pragma once
 
+#include "Classes/block/economy/Tables.h"
 #include "Classes/block/sdk/SocialFrame.h"
 
 namespace qv::ui {
@@ -13,7 +14,7 @@ class Button;
 
 class FaceBookLoginLayer : public SocialPopup {
 public:
-    static constexpr int kReward = 50;
+    static constexpr int kReward = economy::kFacebookLoginCoins;
     static constexpr const char* kLayout = "CSBs/facebookDenglu.csb";
 
     static FaceBookLoginLayer* create();
@@ -27,5 +28,6 @@ public:
     [[nodiscard]] qv::ui::Button* actionButton() const { return actionButton_; }
 
 private:
+    void showReward();
     qv::ui::Button* actionButton_ = nullptr;  // "Button_8"
 };

@@ -1,6 +1,8 @@
 #include "Classes/block/sdk/FaceBookShareLayer.h"
 
+#include "Classes/block/economy/Days.h"
 #include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
@@ -8,7 +10,6 @@
 #include "Classes/block/sdk/SDKUtil.h"
 #include "Classes/block/sdk/SocialFrame.h"
 #include "engine/base/StringFormat.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 
 using qv::ui::Button;
@@ -22,6 +23,7 @@ FaceBookShareLayer* FaceBookShareLayer::create() {
 }
 
 bool FaceBookShareLayer::init() {
+    openedDay_ = CommonTool::getInstance()->today();
     return SocialPopup::init() && initUi();
 }
 
@@ -50,18 +52,20 @@ void FaceBookShareLayer::onFacebookShare() {
 void FaceBookShareLayer::OnNotify(int result) {
     if (actionButton_) actionButton_->setVisible(false);
     if (result != 1) return;  // failed or cancelled: only the close button is left
-    CommonTool* tool = CommonTool::getInstance();
-    if (tool->isShareCoinReady()) {
-        GetRewardLayers* reward = nullptr;
-        {
-            qv::KeyValueStore::Transaction paid;
-            state::ShareCoinReady.set(tool->getcurrTime().tm_yday + 1);
-            reward = GetRewardLayers::createWithType(REWARD_COIN, kReward);  // credits the coins
-            state::taskFinished(AchievementSystem::taskFinishKey(SHARE_FACEBOOK_TASK)).set(true);
-        }
-        // On the screen beneath, so the reward shows its full time while this pop-up closes.
-        qv::Node* host = getParent() ? getParent() : this;
-        if (reward) host->addChild(reward, kRewardZOrder);
-    }
+    // Once a day, on the day this pop-up opened.
+    const int day = openedDay_;
+    const bool paid = payer::pay({.coins = kReward,
+                                  .owed = [day] { return economy::onceADayReady(state::ShareCoinReady.get(), day); },
+                                  .guard = [day] {
+                                      state::ShareCoinReady.set(economy::dayMark(day));
+                                      state::taskFinished(AchievementSystem::taskFinishKey(SHARE_FACEBOOK_TASK)).set(true);
+                                  }});
+    if (paid) showReward();
     close();
+}
+
+// On the screen beneath, so the reward shows its full time while this pop-up closes.
+void FaceBookShareLayer::showReward() {
+    qv::Node* host = getParent() ? getParent() : this;
+    if (GetRewardLayers* shown = GetRewardLayers::createShown(REWARD_COIN, kReward)) host->addChild(shown, kRewardZOrder);
 }

@@ -9,6 +9,7 @@
 // share pop-up without its share button would leave the player nothing to do.
 #pragma once
 
+#include "Classes/block/economy/Tables.h"
 #include "Classes/block/sdk/SocialFrame.h"
 
 namespace qv::ui {
@@ -17,7 +18,7 @@ class Button;
 
 class FaceBookShareLayer : public SocialPopup {
 public:
-    static constexpr int kReward = 20;
+    static constexpr int kReward = economy::kShareCoins;
     static constexpr const char* kLayout = "CSBs/facebookShare.csb";
 
     static FaceBookShareLayer* create();
@@ -30,5 +31,7 @@ public:
     [[nodiscard]] qv::ui::Button* actionButton() const { return actionButton_; }
 
 private:
+    void showReward();
+    int openedDay_ = 0;  // the day of year the pop-up opened: the day a paid share marks
     qv::ui::Button* actionButton_ = nullptr;  // "Button_8"
 };

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StarAward,
                                            StarCase{40, 1, 1, true, 2}, StarCase{1640, 43, 10, true, 44},
                                            StarCase{1680, 44, 5, false, 44},  // the last step needs 1690
                                            StarCase{1685, 44, 5, true, 45}, StarCase{5000, 45, 3, false, 45},
-                                           StarCase{5000, 60, 3, false, 60},  // above 45 is treated as 45
+                                           StarCase{5000, 60, 3, false, 45},  // above 45 is read as 45
                                            StarCase{9, -3, 1, true, 1}));     // below 0 as 0
 
 TEST(StarAward, GradesUnlockTheirScenesAndAdvanceTheGoals) {

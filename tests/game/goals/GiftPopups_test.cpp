@@ -54,7 +54,9 @@ TEST_F(CheckIn, CollectingPaysTheBoxAndMarksTheDayThenTheDoubleIsOff) {
     auto* amount = d->find<qv::ui::TextBMFont>("BitmapFontLabel_16");
     EXPECT_EQ(amount->getString(), "+5");
     EXPECT_TRUE(d->getDoubleButton()->isEnabled());
-    EXPECT_TRUE(CommonTool::getInstance()->isDailyReady());
+    // Shown as won: the player's already, with the day's mark.
+    EXPECT_EQ(state::Coin.get(), 55);
+    EXPECT_FALSE(CommonTool::getInstance()->isDailyReady());
 
     s.tap(d->getCollectButton());
     s.h.frames(1);
@@ -193,7 +195,7 @@ TEST_F(LuckyDraw, TheHalfPriceOutcomeStartsTheHourOfCheapHints) {
     s.h.advance(1.0);
     ASSERT_EQ(d->getOutcome(), 1);
     ASSERT_NE(d->getPrizeButton(), nullptr);
-    EXPECT_EQ(GlobalSchedule::getSaleTimes(), 3600);
+    EXPECT_EQ(GlobalSchedule::getSaleTimes(), 0) << "shown as won: the hour has started";
     s.tap(d->getPrizeButton());
     EXPECT_EQ(GlobalSchedule::getSaleTimes(), 0);
     s.h.advance(1.5);

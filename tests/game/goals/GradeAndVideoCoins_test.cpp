@@ -88,6 +88,7 @@ TEST(VideoCoins, ThreeVideosADayPayFiveCoinsEachAndTheFourthIsRefused) {
         s.tap(button);
         s.watchVideo();
         EXPECT_EQ(state::coinVideoTimes.get(), i);
+        s.h.advance(4.0);  // the reward pop-up covers the button until it has gone
     }
     EXPECT_EQ(state::Coin.get(), 15);
     EXPECT_EQ(s.count("UMUserAgent(\"bonus\",\"video\",2,5)"), 3);

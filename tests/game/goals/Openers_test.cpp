@@ -81,9 +81,9 @@ TEST_F(Openers, TheCheckInOpensPastTenStarsOncePerDayOfYear) {
     DailyLayer* d = layer<DailyLayer>(LAYER_DAILY);
     ASSERT_NE(d, nullptr);
     h.advance(1.6);
+    int before = state::Coin.get();
     touch(qv::LayoutNodePath::find(d->find("libao_da_39_1"), "Button_1"));
     h.advance(0.6);
-    int before = state::Coin.get();
     touch(d->getCollectButton());
     h.frames(1);
     EXPECT_EQ(state::Coin.get() - before, d->getReward());
@@ -197,7 +197,7 @@ TEST_F(Openers, TheGameMenusVideoCoinsAndTasks) {
     for (int i = 0; i < 3; ++i) {
         touch(coins->getVideoButton());
         SDKUtil::OnGetVideoResponse(1, 0);
-        h.frames(1);
+        h.advance(4.0);  // the reward pop-up covers the button until it has gone
     }
     EXPECT_EQ(state::Coin.get(), 15);
     game->menu().toggle();

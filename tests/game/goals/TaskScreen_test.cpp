@@ -199,7 +199,7 @@ TEST_F(TaskScreen, TheDailyTabsVideoAdvancesTheVideoTaskUntilItIsDone) {
         ASSERT_TRUE(video->isVisible());
         s.tap(video);
         s.watchVideo();
-        s.h.advance(0.1);
+        s.h.advance(4.0);  // the reward pop-up covers the button until it has gone
         EXPECT_EQ(state::taskProgress("WATCH_VIDEO_TASK").get(), i);
     }
     EXPECT_EQ(state::Coin.get(), 15);
