@@ -25,8 +25,8 @@ int hintPrice(int saleSeconds);
 
 // ---- Rewards, in coins ----
 inline constexpr std::array<int, 3> kGiftPrizes = {1, 5, 10};  // check-in and sure draw prize
-inline constexpr int kVideoCoins = 5;          // one rewarded video (task screen, video coins, draw)
-inline constexpr int kGradeRewardCoins = 10;   // a filled grade step
+inline constexpr int kVideoCoins = 5;           // one rewarded video (task screen, video coins, draw)
+inline constexpr int kGradeRewardCoins = 10;    // a filled grade step
 inline constexpr int kFacebookLoginCoins = 50;  // the first successful login, once
 inline constexpr int kShareCoins = 20;          // the first successful share of a day
 
@@ -84,7 +84,7 @@ struct TaskRule {
 struct AchievementRule {
     const char* progressKey;  // the degree key is this + "_DEGREE"
     int lastDegree;
-    int reward;  // every degree pays the same
+    int reward;     // every degree pays the same
     int perDegree;  // target = (c + offset) * perDegree, c the degree in force
     int offset;
     // The target of a stored degree (the last degree's once all are collected).

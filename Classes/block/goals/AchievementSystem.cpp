@@ -63,7 +63,8 @@ bool AchievementSystem::isNewDay() {
     payer::together([d] {
         for (int t = 0; t < economy::kTaskCount; ++t) state::taskProgress(taskRule(t)->progressKey).set(0);
         state::LastLoginDay.set(d);
-        for (int t = 0; t < economy::kTaskCount; ++t) state::taskFinished(taskRule(t)->collectedKey).set(false);
+        for (int t = 0; t < economy::kTaskCount; ++t)
+            state::taskFinished(taskRule(t)->collectedKey).set(false);
         state::LoginDayRecorded.set(true);
     });
     return true;

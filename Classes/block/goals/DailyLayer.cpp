@@ -186,7 +186,8 @@ void DailyLayer::collect() {
 // The doubling pays the other half of what the box showed, once per video asked for.
 void DailyLayer::playVideoCallBack() {
     if (granted_ || !revealed_ || !video_.answer()) return;
-    payer::pay({.coins = reward,
-                .events = {{"onEvent", "watching_video_doubles", 1, 2 * reward}, {"bonus", "draw", 4, 2 * reward}}});
+    payer::pay(
+        {.coins = reward,
+         .events = {{"onEvent", "watching_video_doubles", 1, 2 * reward}, {"bonus", "draw", 4, 2 * reward}}});
     grant(2 * reward);
 }

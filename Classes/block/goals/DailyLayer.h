@@ -39,7 +39,7 @@ private:
     qv::ui::Button* doubleButton = nullptr;
     qv::ActionTimeline* boxTimeline_ = nullptr;  // runs on "FileNode_1"
     int reward = 0;
-    int openedDay_ = 0;     // the day of year the pop-up opened: the day it marks
+    int openedDay_ = 0;  // the day of year the pop-up opened: the day it marks
     bool opened_ = false;
     bool revealed_ = false;  // the box's prize is shown, and paid with the day's mark
     bool granted_ = false;   // collected or doubled: shown in full, closing

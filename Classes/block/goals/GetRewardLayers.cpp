@@ -54,7 +54,8 @@ void GetRewardLayers::credit(REWARD_TYPE type, int amount) {
     payer::Reward r;
     (type == REWARD_COLOR ? r.colour : r.coins) = amount;
     payer::pay(r);
-    NotificationCenter::getInstance()->postNotification(type == REWARD_COLOR ? "_color_reward" : "_coin_reward");
+    NotificationCenter::getInstance()->postNotification(type == REWARD_COLOR ? "_color_reward"
+                                                                             : "_coin_reward");
 }
 
 namespace {

@@ -8,7 +8,8 @@ namespace goals {
 
 void showPopup(qv::Node* parent, int zOrder, int amount) {
     if (!parent) return;
-    if (GetRewardLayers* shown = GetRewardLayers::createShown(REWARD_COIN, amount)) parent->addChild(shown, zOrder);
+    if (GetRewardLayers* shown = GetRewardLayers::createShown(REWARD_COIN, amount))
+        parent->addChild(shown, zOrder);
 }
 
 void showFlyingCoins(qv::Node* parent, int amount, qv::Vec2 start) {

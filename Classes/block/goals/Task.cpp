@@ -300,11 +300,12 @@ void Task::collectTask(TaskType t, int reward, qv::Size visible) {
         TaskFinish now = AchievementSystem::getInstance()->getTaskInformation(t);
         return economy::taskOwed(t, now.progress, now.finished) > 0;
     };
-    const bool paid = pay({.coins = reward,
-                           .owed = owed,
-                           .guard = [t] { state::taskFinished(AchievementSystem::taskFinishKey(t)).set(true); },
-                           .events = {{"bonus", "task", 5, reward}}},
-                          qv::Vec2(visible.width / 2, (visible.height - 1280) / 2 + 840));
+    const bool paid =
+        pay({.coins = reward,
+             .owed = owed,
+             .guard = [t] { state::taskFinished(AchievementSystem::taskFinishKey(t)).set(true); },
+             .events = {{"bonus", "task", 5, reward}}},
+            qv::Vec2(visible.width / 2, (visible.height - 1280) / 2 + 840));
     rebuildHolder();
     if (paid) qv::NotificationCenter::getInstance()->postNotification("redpoint");
 }
@@ -320,13 +321,15 @@ void Task::collectAchievement(AchievementType a, int reward, qv::Size visible, A
         AchievementFinish now = AchievementSystem::getInstance()->getAchievementInformation(a);
         return economy::achievementOwed(a, kept.degree, now.degree, now.progress).coins > 0;
     };
-    const bool paid = pay({.coins = reward,
-                           .owed = owed,
-                           .guard = [a, kept] {
-                               state::achievementDegree(AchievementSystem::achievementKey(a)).set(kept.degree + 1);
-                           },
-                           .events = {{"bonus", "task", 5, reward}}},
-                          start);
+    const bool paid =
+        pay({.coins = reward,
+             .owed = owed,
+             .guard =
+                 [a, kept] {
+                     state::achievementDegree(AchievementSystem::achievementKey(a)).set(kept.degree + 1);
+                 },
+             .events = {{"bonus", "task", 5, reward}}},
+            start);
     rebuildHolder();
     if (paid) qv::NotificationCenter::getInstance()->postNotification("redpoint");
 }

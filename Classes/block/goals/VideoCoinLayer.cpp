@@ -49,11 +49,10 @@ void VideoCoinLayer::initUi() {
         videoButton->loadTextureNormal(image);
         videoButton->loadTexturePressed(image);
     }
-    onButton("Button_8",
-             [this] {
-                 video_.start();
-                 SDKUtil::playVideo(this, &VideoCoinLayer::playVideoCallBack, VIDEO_REWARDED);
-             });
+    onButton("Button_8", [this] {
+        video_.start();
+        SDKUtil::playVideo(this, &VideoCoinLayer::playVideoCallBack, VIDEO_REWARDED);
+    });
     if (!CommonTool::getInstance()->isCoinVideoReady() && videoButton) videoButton->setEnabled(false);
 
     if (language != 0)

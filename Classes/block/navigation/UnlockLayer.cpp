@@ -1,8 +1,8 @@
 #include "Classes/block/navigation/UnlockLayer.h"
 
 #include "Classes/block/frame/CommonTool.h"
-#include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/LayerTags.h"
+#include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
@@ -66,7 +66,8 @@ void UnlockLayer::initUi() {
     const int language = state::Language.get();
     const economy::Purchase what = economy::purchaseOf(sceneIndex_);
     if (auto* b = panel_ ? qv::ui::seekByName<qv::ui::Button>(panel_, "Button_8") : nullptr) {
-        const std::string picture = qv::format("picLaguages/%d/unlock%d.png", language, economy::priceOf(what));
+        const std::string picture =
+            qv::format("picLaguages/%d/unlock%d.png", language, economy::priceOf(what));
         b->loadTextureNormal(picture);
         b->loadTexturePressed(picture);
         b->addTouchEventListener(buttonHandler([this, what] { unlock(what); }));
@@ -105,16 +106,17 @@ void UnlockLayer::unlock(economy::Purchase what) {
     const std::string name = what == economy::Purchase::Scene
                                  ? qv::format("unlocking_scene%d_%d", int(mode) + 1, scene + 1)
                                  : qv::format("unlocking_mode%d", int(mode) + 1);
-    const bool bought = payer::spend(
-        economy::priceOf(what),
-        [mode, scene] {
-            state::sceneLocked(mode, scene).set(false);
-            AchievementSystem::getInstance()->addAchievement(AchievementType(EASY_SCENE_ACHIEVE + int(mode)), 1);
-        },
-        {{"use", name, 1, economy::kSceneUnlockPrice}});
+    const bool bought = payer::spend(economy::priceOf(what),
+                                     [mode, scene] {
+                                         state::sceneLocked(mode, scene).set(false);
+                                         AchievementSystem::getInstance()->addAchievement(
+                                             AchievementType(EASY_SCENE_ACHIEVE + int(mode)), 1);
+                                     },
+                                     {{"use", name, 1, economy::kSceneUnlockPrice}});
     if (!bought) return;
     close();
-    if (what == economy::Purchase::Scene) qv::NotificationCenter::getInstance()->postNotification("reflashScene");
+    if (what == economy::Purchase::Scene)
+        qv::NotificationCenter::getInstance()->postNotification("reflashScene");
 }
 
 void UnlockLayer::refreshTask() {

@@ -2,9 +2,9 @@
 
 #include "Classes/block/economy/Tables.h"
 #include "Classes/block/frame/CommonTool.h"
-#include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/frame/LayerTags.h"
+#include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
@@ -158,7 +158,8 @@ void GameScene::initHintAndSkip() {
     }
     if (Button* b = button("Button_7_0"))
         b->addTouchEventListener(buttonHandler([this] {
-            if (!board || !payer::spend(prices::kSkip, {}, {{"use", "pass_through", 1, prices::kSkip}})) return;
+            if (!board || !payer::spend(prices::kSkip, {}, {{"use", "pass_through", 1, prices::kSkip}}))
+                return;
             board->nextLevelAction();
         }));
 

@@ -33,7 +33,7 @@ class TextBMFont;
 namespace prices {
 inline constexpr int kSkip = economy::kSkipPrice;
 inline constexpr int kHint = economy::kHintPrice;
-inline constexpr int kSaleHint = economy::kSaleHintPrice;  // the paid hint within the sale hour
+inline constexpr int kSaleHint = economy::kSaleHintPrice;   // the paid hint within the sale hour
 inline constexpr int kSaleSeconds = economy::kSaleSeconds;  // the sale hour: getSaleTimes() below this
 }  // namespace prices
 

@@ -53,12 +53,14 @@ void FaceBookLoginLayer::OnNotify(int result) {
     if (result != 1) return;  // failed or cancelled: only the close button is left
     // Once per installation: the flag is read and written with the coins, so a repeated
     // answer finds it cleared.
-    const bool paid = payer::pay({.coins = kReward,
-                                  .owed = [] { return state::FacebookFirstLogin.get(); },
-                                  .guard = [] {
-                                      state::FacebookFirstLogin.set(false);
-                                      AchievementSystem::getInstance()->addAchievement(LOGIN_FACEBOOK_ACHIEVE, 1);
-                                  }});
+    const bool paid =
+        payer::pay({.coins = kReward,
+                    .owed = [] { return state::FacebookFirstLogin.get(); },
+                    .guard =
+                        [] {
+                            state::FacebookFirstLogin.set(false);
+                            AchievementSystem::getInstance()->addAchievement(LOGIN_FACEBOOK_ACHIEVE, 1);
+                        }});
     if (paid) showReward();
     close();
 }
@@ -66,5 +68,6 @@ void FaceBookLoginLayer::OnNotify(int result) {
 // On the screen beneath, so the reward shows its full time while this pop-up closes.
 void FaceBookLoginLayer::showReward() {
     qv::Node* host = getParent() ? getParent() : this;
-    if (GetRewardLayers* shown = GetRewardLayers::createShown(REWARD_COIN, kReward)) host->addChild(shown, kRewardZOrder);
+    if (GetRewardLayers* shown = GetRewardLayers::createShown(REWARD_COIN, kReward))
+        host->addChild(shown, kRewardZOrder);
 }

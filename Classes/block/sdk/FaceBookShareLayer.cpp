@@ -54,12 +54,14 @@ void FaceBookShareLayer::OnNotify(int result) {
     if (result != 1) return;  // failed or cancelled: only the close button is left
     // Once a day, on the day this pop-up opened.
     const int day = openedDay_;
-    const bool paid = payer::pay({.coins = kReward,
-                                  .owed = [day] { return economy::onceADayReady(state::ShareCoinReady.get(), day); },
-                                  .guard = [day] {
-                                      state::ShareCoinReady.set(economy::dayMark(day));
-                                      state::taskFinished(AchievementSystem::taskFinishKey(SHARE_FACEBOOK_TASK)).set(true);
-                                  }});
+    const bool paid = payer::pay(
+        {.coins = kReward,
+         .owed = [day] { return economy::onceADayReady(state::ShareCoinReady.get(), day); },
+         .guard =
+             [day] {
+                 state::ShareCoinReady.set(economy::dayMark(day));
+                 state::taskFinished(AchievementSystem::taskFinishKey(SHARE_FACEBOOK_TASK)).set(true);
+             }});
     if (paid) showReward();
     close();
 }
@@ -67,5 +69,6 @@ void FaceBookShareLayer::OnNotify(int result) {
 // On the screen beneath, so the reward shows its full time while this pop-up closes.
 void FaceBookShareLayer::showReward() {
     qv::Node* host = getParent() ? getParent() : this;
-    if (GetRewardLayers* shown = GetRewardLayers::createShown(REWARD_COIN, kReward)) host->addChild(shown, kRewardZOrder);
+    if (GetRewardLayers* shown = GetRewardLayers::createShown(REWARD_COIN, kReward))
+        host->addChild(shown, kRewardZOrder);
 }

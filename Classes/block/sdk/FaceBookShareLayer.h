@@ -32,6 +32,6 @@ public:
 
 private:
     void showReward();
-    int openedDay_ = 0;  // the day of year the pop-up opened: the day a paid share marks
+    int openedDay_ = 0;                       // the day of year the pop-up opened: the day a paid share marks
     qv::ui::Button* actionButton_ = nullptr;  // "Button_8"
 };

@@ -37,12 +37,9 @@ TEST(DayRules, OnceADayRewards) {
         int stored, today;
         bool ready;
     } cases[] = {
-        {"never taken", 0, 41, true},
-        {"never taken, 1 January", 0, 0, true},
-        {"taken today", 42, 41, false},
-        {"taken on 1 January, same day", 1, 0, false},
-        {"taken yesterday", 41, 41, true},
-        {"taken on 31 December, now 1 January", 366, 0, true},
+        {"never taken", 0, 41, true},         {"never taken, 1 January", 0, 0, true},
+        {"taken today", 42, 41, false},       {"taken on 1 January, same day", 1, 0, false},
+        {"taken yesterday", 41, 41, true},    {"taken on 31 December, now 1 January", 366, 0, true},
         {"date set backwards", 50, 41, true},
     };
     for (const Case& c : cases) EXPECT_EQ(onceADayReady(c.stored, c.today), c.ready) << c.what;
@@ -84,12 +81,9 @@ TEST(DayRules, VideoQuotas) {
         int lastDay, count, today;
         bool ready, restart;
     } cases[] = {
-        {"first video ever", 0, 0, 41, true, true},
-        {"two seen today", 41, 2, 41, true, false},
-        {"three seen today", 41, 3, 41, false, false},
-        {"three yesterday", 40, 3, 41, true, true},
-        {"new year", 364, 3, 0, true, true},
-        {"1 January, three seen", 0, 3, 0, false, false},
+        {"first video ever", 0, 0, 41, true, true},    {"two seen today", 41, 2, 41, true, false},
+        {"three seen today", 41, 3, 41, false, false}, {"three yesterday", 40, 3, 41, true, true},
+        {"new year", 364, 3, 0, true, true},           {"1 January, three seen", 0, 3, 0, false, false},
         {"date set backwards", 50, 3, 41, true, true},
     };
     for (const Case& c : cases) {

@@ -15,10 +15,10 @@ namespace {
 TEST(GradeTable, HoldsTheFortyFiveThresholds) {
     // Steps of 20 up to 190, of 30 up to 430, one of 60 to 490, of 40 up to 890, of 50 up to
     // 1640; the last (44 to 45) continues the steps of 50.
-    const std::array<int, 45> designed = {10,   30,   50,   70,   90,   110,  130,  150,  170,  190,  220,  250,
-                                          280,  310,  340,  370,  400,  430,  490,  530,  570,  610,  650,  690,
-                                          730,  770,  810,  850,  890,  940,  990,  1040, 1090, 1140, 1190, 1240,
-                                          1290, 1340, 1390, 1440, 1490, 1540, 1590, 1640, 1690};
+    const std::array<int, 45> designed = {
+        10,  30,   50,   70,   90,   110,  130,  150,  170,  190,  220,  250,  280,  310,  340,
+        370, 400,  430,  490,  530,  570,  610,  650,  690,  730,  770,  810,  850,  890,  940,
+        990, 1040, 1090, 1140, 1190, 1240, 1290, 1340, 1390, 1440, 1490, 1540, 1590, 1640, 1690};
     auto table = gradeThresholds();
     ASSERT_EQ(table.size(), designed.size());
     for (size_t g = 0; g < designed.size(); ++g) EXPECT_EQ(table[g], designed[g]) << "T[" << g << "]";
@@ -28,8 +28,8 @@ TEST(GradeTable, RaisesOneStepPerAwardAndStopsAt45) {
     struct Case {
         int stars, grade, after;
     } cases[] = {
-        {9, 0, 0},    {10, 0, 1},   {40, 0, 1},    {40, 1, 2},     {489, 18, 18}, {490, 18, 19},
-        {5000, 44, 45}, {5000, 45, 45}, {5000, 99, 45}, {1000, -3, 1},
+        {9, 0, 0},     {10, 0, 1},     {40, 0, 1},     {40, 1, 2},     {489, 18, 18},
+        {490, 18, 19}, {5000, 44, 45}, {5000, 45, 45}, {5000, 99, 45}, {1000, -3, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(gradeAfter(c.stars, c.grade), c.after) << c.stars << " stars at grade " << c.grade;
@@ -53,10 +53,10 @@ TEST(GradeTable, StepsShownFromZeroToTheTop) {
 
 TEST(UnlockTable, OpensTheDesignedScenesAtEachGrade) {
     const std::vector<GradeUnlock> designed = {
-        {3, {{0, 1}}},  {5, {{0, 2}}},          {7, {{0, 3}}},  {9, {{0, 4}, {1, 0}}},  {12, {{1, 1}}},
-        {13, {{1, 2}, {2, 0}}}, {14, {{1, 3}}}, {16, {{1, 4}}}, {17, {{2, 1}}},         {20, {{2, 2}}},
-        {22, {{2, 3}, {3, 0}}}, {25, {{2, 4}}}, {30, {{3, 1}}}, {34, {{3, 2}}},         {37, {{3, 3}}},
-        {40, {{3, 4}}},
+        {3, {{0, 1}}},  {5, {{0, 2}}},          {7, {{0, 3}}},          {9, {{0, 4}, {1, 0}}},
+        {12, {{1, 1}}}, {13, {{1, 2}, {2, 0}}}, {14, {{1, 3}}},         {16, {{1, 4}}},
+        {17, {{2, 1}}}, {20, {{2, 2}}},         {22, {{2, 3}, {3, 0}}}, {25, {{2, 4}}},
+        {30, {{3, 1}}}, {34, {{3, 2}}},         {37, {{3, 3}}},         {40, {{3, 4}}},
     };
     for (int g = 0; g <= kMaxGrade; ++g) {
         std::vector<SceneId> expected;
@@ -98,10 +98,14 @@ TEST(Prizes, AreTheDesignedOnes) {
 
 TEST(Goals, TasksAreTheDesignedOnes) {
     const TaskRule designed[8] = {
-        {"GET_STARS_TASK", "GET_STARS_FINISH", 20, 5},       {"COMPLETE_LEVEL_TASK", "COMPLETE_LEVEL_FINISH", 10, 3},
-        {"WATCH_VIDEO_TASK", "WATCH_VIDEO_FINISH", 3, 5},    {"USE_TIPS_TASK", "USE_TIPS_FINISH", 3, 10},
-        {"NEW_SCENE_TASK", "NEW_SCENE_FINISH", 1, 10},       {"NEW_MODE_TASK", "NEW_MODE_FINISH", 1, 10},
-        {"LEVEL_UP_TASK", "LEVEL_UP_FINISH", 1, 5},          {"SHARE_FACEBOOK_TASK", "SHARE_FACEBOOK_FINISH", 1, 20},
+        {"GET_STARS_TASK", "GET_STARS_FINISH", 20, 5},
+        {"COMPLETE_LEVEL_TASK", "COMPLETE_LEVEL_FINISH", 10, 3},
+        {"WATCH_VIDEO_TASK", "WATCH_VIDEO_FINISH", 3, 5},
+        {"USE_TIPS_TASK", "USE_TIPS_FINISH", 3, 10},
+        {"NEW_SCENE_TASK", "NEW_SCENE_FINISH", 1, 10},
+        {"NEW_MODE_TASK", "NEW_MODE_FINISH", 1, 10},
+        {"LEVEL_UP_TASK", "LEVEL_UP_FINISH", 1, 5},
+        {"SHARE_FACEBOOK_TASK", "SHARE_FACEBOOK_FINISH", 1, 20},
     };
     for (int t = 0; t < 8; ++t) {
         const TaskRule* r = taskRule(t);
