@@ -194,8 +194,10 @@ void GameScene::initSideButtons() {
         freeHintButton->setPosition(0, play.toScreen({0, play.size.height - 300}).y);
         freeHintButton->setScale(play.scale);
         addChild(freeHintButton, zorder::kFreeHint);
-        freeHintButton->addTouchEventListener(buttonHandler(
-            [this] { SDKUtil::getInstance()->playVideo(this, &GameScene::playVideoCallBack, 0); }));
+        freeHintButton->addTouchEventListener(buttonHandler([this] {
+            hintVideo_.start();
+            SDKUtil::getInstance()->playVideo(this, &GameScene::playVideoCallBack, 0);
+        }));
     }
 
     resetButton = Button::create("backButton.png", "backButton.png");
@@ -386,9 +388,11 @@ void GameScene::onExit() {
     if (CommonTool::getInstance()->currGameScene == this) CommonTool::getInstance()->currGameScene = nullptr;
 }
 
+// One hint per video asked for: a repeated answer shows no second hint and counts nothing.
 void GameScene::playVideoCallBack() {
-    state::hitsVideoTimes.add(1);
-    SDKUtil::getInstance()->umUserEvent("onEvent", "look_video_get_hint", 1, 0);
+    if (!hintVideo_.answer()) return;
+    payer::pay({.guard = [] { state::hitsVideoTimes.add(1); },
+                .events = {{"onEvent", "look_video_get_hint", 1, 0}}});
     if (board) board->doPodintOut();
     if (!CommonTool::getInstance()->isHitsVideoReady() && freeHintButton) {
         freeHintButton->setEnabled(false);

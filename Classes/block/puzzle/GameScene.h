@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "Classes/block/economy/Owed.h"
 #include "Classes/block/economy/Tables.h"
 #include "Classes/block/frame/ParentScene.h"
 #include "Classes/block/puzzle/BlockGame.h"
@@ -101,4 +102,5 @@ private:
     qv::ui::Button* button(const char* name) const;
 
     std::unique_ptr<GameMenu> menu_;
+    economy::VideoRequest hintVideo_;  // the hint video asked for: its first answer shows the hint
 };

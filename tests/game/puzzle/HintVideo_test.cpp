@@ -83,6 +83,16 @@ TEST_F(HintVideo, AVideoNotWatchedToTheEndChangesNothing) {
     EXPECT_TRUE(h.logged("fail"));
 }
 
+TEST_F(HintVideo, ARepeatedAnswerShowsNoSecondHint) {
+    GameScene* g = open();
+    watch(g);
+    const int shown = revealed(g);
+    SDKUtil::OnGetVideoResponse(1, 0);  // the same video answered again
+    h.frames(1);
+    EXPECT_EQ(state::hitsVideoTimes.get(), 1);
+    EXPECT_EQ(revealed(g), shown);
+}
+
 TEST_F(HintVideo, NoVideoAvailableDimsTheButton) {
     GameScene* g = h.openLevel(Easy, 0, 1);
     SDKUtil::OnGetHasResponse(0, 0);
