@@ -82,13 +82,11 @@ Player::Player(GameHarness& h, Options o) : h_(h), o_(o) {
     // written to analytics.jsonl in the data folder.
     SDKInterface::setBackend(std::make_unique<qv::desktop::SimulatedSdk>(h_.dataDir().string()),
                              SdkMode::Simulated);
-    CommonTool::getInstance()->homeLayerFlag = 0;
 }
 
 Player::~Player() {
     for (Watched& w : watched_) w.layer->release();
     SDKInterface::useMode(SdkMode::Jni);
-    CommonTool::getInstance()->homeLayerFlag = 0;
 }
 
 bool Player::fail(const std::string& why) {

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "Classes/block/frame/AppDelegate.h"
-#include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/frame/LoadingScene.h"
 #include "Classes/block/goals/AchievementSystem.h"
@@ -88,8 +87,6 @@ GameHarness::~GameHarness() {
     delete app_;  // stops the global schedule
     if (GlobalSchedule::m_pSchedule) GlobalSchedule::stop();
     qv::Director::reset();
-    CommonTool::getInstance()->currGameScene = nullptr;
-    CommonTool::getInstance()->homeLayerHost = nullptr;
     qv::AudioEngine::getInstance().setBackend(nullptr);
     qv::KeyValueStore::getInstance().close();
     qv::Device::clearLanguageOverride();
@@ -180,7 +177,7 @@ qv::Scene* GameHarness::runningScene() const {
 }
 
 GameScene* GameHarness::gameScene() const {
-    return CommonTool::getInstance()->currGameScene;
+    return Navigator::current().running<GameScene>();
 }
 
 qv::Vec2 GameHarness::centreOf(const qv::Node* node) const {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/block/frame/Navigator.h"
 #include "Classes/block/puzzle/BlockGame.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Types.h"
@@ -64,7 +65,10 @@ public:
     void key(qv::KeyCode code);
 
     [[nodiscard]] qv::Scene* runningScene() const;
+    // The running game screen, as the navigator answers it; null on any other screen.
     [[nodiscard]] GameScene* gameScene() const;
+    // The screens' navigator: the harness's own until the app is launched, then the app's.
+    [[nodiscard]] Navigator& navigator() const { return Navigator::current(); }
     [[nodiscard]] qv::Vec2 centreOf(const qv::Node* node) const;
     [[nodiscard]] qv::Size visibleSize() const;
     [[nodiscard]] qv::RecordingAudioBackend& audio() const { return *audio_; }
@@ -77,6 +81,7 @@ public:
 
 private:
     qv::test::LogCapture log_;  // first in, last out: it hears the whole harness
+    Navigator navigator_;       // as start-up owns one, for screens opened without a launch
     Options options_;
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = false;

@@ -33,7 +33,12 @@ enum Layer_Type {
 };
 
 // The home screen's back key removes the first of these it finds (no closing animation).
-inline constexpr int kHomeBackKeyOrder[] = {1, 2, 4, 5, 6, 7, 8, 9, 11, 10, 12};
+// The pop-ups come first and the two selections last: every pop-up is drawn over the
+// selection it was opened from (the unlock pop-up over the scene selection), so the back
+// key closes what is on top. The mode selection is not among them.
+inline constexpr int kHomeBackKeyOrder[] = {LAYER_GRADE,    LAYER_DAILY,    LAYER_UNLOCK, LAYER_MORE_GAMES,
+                                            LAYER_FB_LOGIN, LAYER_FB_SHARE, LAYER_DRAW,   LAYER_ACHIEVEMENTS,
+                                            LAYER_SETTINGS, LAYER_SCENES,   LAYER_LEVELS};
 
 // Children of the game screen, by tag.
 namespace gametag {
@@ -54,3 +59,10 @@ inline constexpr int kMenuPopups[] = {kFacebookLogin, kMoreGames, kSettings, kVi
 inline constexpr int kBackKeyPopups[] = {kFacebookLogin, kFacebookShare, kMoreGames,
                                          kSettings,      kVideoCoins,    kTasks};
 }  // namespace gametag
+
+// Names of the notifications screens send one another.
+namespace notify {
+inline constexpr const char* kRedPoint = "redpoint";           // a task or achievement may be collected
+inline constexpr const char* kRefreshTasks = "reflashTask";    // a task row was collected
+inline constexpr const char* kRefreshScenes = "reflashScene";  // a scene was unlocked with coins
+}  // namespace notify

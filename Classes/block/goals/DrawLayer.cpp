@@ -2,6 +2,7 @@
 
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/GlobalSchedule.h"
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/GoalRewards.h"
@@ -195,7 +196,7 @@ void DrawLayer::openBox(qv::ui::Button* tapped) {
     if (waitVideoButton) waitVideoButton->setVisible(false);
     if (readyCaption) readyCaption->setVisible(false);
     if (countdownPlate_) countdownPlate_->setVisible(false);
-    qv::NotificationCenter::getInstance()->postNotification("redpoint");
+    qv::NotificationCenter::getInstance()->postNotification(notify::kRedPoint);
     if (CommonTool::getInstance()->isFirstDraw())
         openSurePrize();
     else

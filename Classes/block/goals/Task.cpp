@@ -265,14 +265,13 @@ void Task::showLook(Look look, int plateIndex) {
 // ------------------------------------------------------------------ collecting
 
 void Task::pay(int reward, qv::Vec2 coinStart, const std::function<void()>& guard) {
-    CommonTool* tool = CommonTool::getInstance();
     // On the game screen the coins fly to its counter.
     ParentScene* screen = ParentScene::hostOf(this);
-    if (tool->currGameScene && screen && screen->isGameScreen()) {
+    if (screen && screen->isGameScreen()) {
         goals::payWithFlyingCoins(screen, reward, coinStart, guard);
         return;
     }
-    qv::Node* host = tool->homeLayerHost;
+    qv::Node* host = screen;
     if (!host) host = qv::Director::getInstance()->getRunningScene();
     if (host && host->getChildByTag(LAYER_UNLOCK)) {
         goals::payWithFlyingCoins(host, reward, coinStart, guard);
@@ -290,7 +289,7 @@ void Task::rebuildHolder() const {
         else
             screen->reloadData();
     } else {
-        qv::NotificationCenter::getInstance()->postNotification("reflashTask");
+        qv::NotificationCenter::getInstance()->postNotification(notify::kRefreshTasks);
     }
 }
 
@@ -308,7 +307,7 @@ void Task::collectTask(TaskType t, int reward, qv::Size visible) {
         [t] { state::taskFinished(AchievementSystem::taskFinishKey(t)).set(true); });
     rebuildHolder();
     SDKUtil::umUserEvent("bonus", "task", 5, reward);
-    qv::NotificationCenter::getInstance()->postNotification("redpoint");
+    qv::NotificationCenter::getInstance()->postNotification(notify::kRedPoint);
 }
 
 void Task::collectAchievement(AchievementType a, int reward, qv::Size visible, AchievementFinish kept) {
@@ -321,12 +320,13 @@ void Task::collectAchievement(AchievementType a, int reward, qv::Size visible, A
         return;
     }
     qv::Vec2 start(visible.width / 2, (visible.height - 1280) / 2 + 840);
-    if (CommonTool::getInstance()->currGameScene) start.y = (visible.height - 1280) / 2 + 820;
+    if (ParentScene* screen = ParentScene::hostOf(this); screen && screen->isGameScreen())
+        start.y = (visible.height - 1280) / 2 + 820;
     pay(reward, start, [a, kept] {
         if (kept.degree <= kept.lastDegree)
             state::achievementDegree(AchievementSystem::achievementKey(a)).set(kept.degree + 1);
     });
     rebuildHolder();
     SDKUtil::umUserEvent("bonus", "task", 5, reward);
-    qv::NotificationCenter::getInstance()->postNotification("redpoint");
+    qv::NotificationCenter::getInstance()->postNotification(notify::kRedPoint);
 }

@@ -47,7 +47,6 @@ bool TaskLayer::initWithType(TAType type) {
     if (!BaseLayer::init()) return false;
     type_ = type == TA_TASK ? TA_TASK : TA_ACHIEVEMENT;
     playEffectIfSoundOn("sounds/audio_gameover_in.ogg");
-    CommonTool::getInstance()->openTaskScreen = this;
     if (!loadLayout(kLayout, 100, Fit::None)) return false;
     initUi();
     return true;
@@ -206,7 +205,5 @@ void TaskLayer::playVideoCallBack() {
 
 void TaskLayer::onExit() {
     if (SDKUtil::hasNative(NATIVE_TASKS)) SDKUtil::hideNative(NATIVE_TASKS);
-    if (CommonTool::getInstance()->openTaskScreen == this)
-        CommonTool::getInstance()->openTaskScreen = nullptr;
     BaseLayer::onExit();
 }

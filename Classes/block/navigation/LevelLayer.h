@@ -25,12 +25,6 @@ public:
     // Fades the panel out over 1 s, then leaves.
     void close() override;
 
-    // Makes the game screen of a level. The game screen leads back here, so it is handed
-    // in by start-up rather than included (AppDelegate::configureEngine).
-    using LevelScreenMaker =
-        std::function<qv::Scene*(Difficulty, int sceneIndex, int level, std::string modeTitle)>;
-    static void setLevelScreenMaker(LevelScreenMaker maker);
-
     enum class LevelState { Completed, Next, Locked };
     static LevelState stateOf(int level, int progress);
     // Where level n's cell sits in the list's inner container.

@@ -90,7 +90,7 @@ void UnlockLayer::initUi() {
     }
 
     qv::NotificationCenter::getInstance()->addObserver(
-        this, [this](qv::Ref* o) { getNotification(o); }, "reflashTask");
+        this, [this](qv::Ref* o) { getNotification(o); }, notify::kRefreshTasks);
     refreshTask();
 }
 
@@ -101,7 +101,7 @@ void UnlockLayer::unlock(int price) {
     state::Coin.set(coins - price);
     close();
     if (price == 500) {
-        qv::NotificationCenter::getInstance()->postNotification("reflashScene");
+        qv::NotificationCenter::getInstance()->postNotification(notify::kRefreshScenes);
         SDKUtil::umUserEvent(
             "use", qv::format("unlocking_scene%d_%d", int(mode_) + 1, sceneIndex_ + 1).c_str(), 1, 500);
     } else {
@@ -123,7 +123,7 @@ void UnlockLayer::refreshTask() {
     else if (teaser.kind == WinLayer::Teaser::Achievement)
         row = Task::createWithAchievementType(AchievementType(teaser.type));
     if (!row) return;
-    // Collecting its reward here posts "reflashTask", and this pop-up rebuilds the row.
+    // Collecting its reward here posts notify::kRefreshTasks, and this pop-up rebuilds the row.
     row->setInTaskScreen(false);
     row->setPosition(300, 60);
     host->addChild(row);
@@ -143,5 +143,5 @@ void UnlockLayer::close() {
 void UnlockLayer::onExit() {
     BaseLayer::onExit();
     SDKUtil::hideNative(2);
-    qv::NotificationCenter::getInstance()->removeObserver(this, "reflashTask");
+    qv::NotificationCenter::getInstance()->removeObserver(this, notify::kRefreshTasks);
 }

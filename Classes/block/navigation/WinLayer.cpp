@@ -1,6 +1,7 @@
 #include "Classes/block/navigation/WinLayer.h"
 
 #include "Classes/block/frame/GlobalSchedule.h"
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
@@ -114,7 +115,7 @@ void WinLayer::initUi() {
     }
     refreshTask();
     NotificationCenter::getInstance()->addObserver(
-        this, [this](Ref* sender) { getNotification(sender); }, "reflashTask");
+        this, [this](Ref* sender) { getNotification(sender); }, notify::kRefreshTasks);
 }
 
 // ------------------------------------------------------------------ the grade area
@@ -208,7 +209,7 @@ bool WinLayer::isBlockingTouches() const {
 // ------------------------------------------------------------------ advertising
 
 void WinLayer::advertisementStep() {
-    if (GlobalSchedule::getAdTimes() >= CommonTool::getInstance()->interstitialSpacing)
+    if (GlobalSchedule::getAdTimes() >= CommonTool::getInstance()->interstitialSpacing())
         SDKUtil::hasInters(this, &WinLayer::hasIntersCallback, INTERSTITIAL_VICTORY_QUERY);
     SDKUtil::addNativeEvent(NATIVE_VICTORY);
 }
@@ -219,7 +220,7 @@ bool WinLayer::hasIntersCallback(int result) {
     GlobalSchedule::resetAdTimes();
     const int v = SDKUtil::getValue(1);
     logInfo(qv::format("time = %d", v));
-    if (v != -100) CommonTool::getInstance()->interstitialSpacing = v;
+    if (v != -100) CommonTool::getInstance()->setInterstitialSpacing(v);
     return true;
 }
 
@@ -260,7 +261,7 @@ void WinLayer::refreshTask() {
 }
 
 // The task screen's row, with its in-task-screen flag cleared: collecting its reward posts
-// "reflashTask" and this screen rebuilds the row.
+// notify::kRefreshTasks and this screen rebuilds the row.
 void WinLayer::addTeaserRow(Node* host, const Teaser& teaser) {
     Task* row = teaser.kind == Teaser::Task ? Task::createWithTaskType(TaskType(teaser.type))
                                             : Task::createWithAchievementType(AchievementType(teaser.type));
@@ -289,7 +290,7 @@ void WinLayer::close() {
 }
 
 void WinLayer::onExit() {
-    NotificationCenter::getInstance()->removeObserver(this, "reflashTask");
+    NotificationCenter::getInstance()->removeObserver(this, notify::kRefreshTasks);
     SDKUtil::hideNative(NATIVE_VICTORY);
     BaseLayer::onExit();
 }

@@ -3,14 +3,12 @@
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/frame/LayerTags.h"
+#include "Classes/block/frame/Navigator.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/goals/GetGoldLayer.h"
-#include "Classes/block/navigation/DifficultyLevel.h"
-#include "Classes/block/navigation/LevelLayer.h"
 #include "Classes/block/navigation/LevelWin.h"
-#include "Classes/block/navigation/OutScene.h"
 #include "Classes/block/navigation/WinLayer.h"
 #include "Classes/block/puzzle/CompletionPopup.h"
 #include "Classes/block/puzzle/LevelLoader.h"
@@ -69,7 +67,6 @@ Button* GameScene::button(const char* name) const {
 }
 
 void GameScene::initUi() {
-    CommonTool::getInstance()->currGameScene = this;
     initTouchBlocker();
     initKeyListener();
     initLayout();
@@ -270,7 +267,7 @@ void GameScene::onLevelLoadFailed(const std::string& error) {
     }
     logError("cannot load level: " + error);
     scheduleOnce(
-        [this](float) { Director::getInstance()->replaceScene(createSceneWithHard(Easy, 0, 1, modeTitle)); },
+        [this](float) { Navigator::current().replaceScreen(createSceneWithHard(Easy, 0, 1, modeTitle)); },
         0.0f, "levelFallback");
 }
 
@@ -312,28 +309,16 @@ void GameScene::removeLayer() {
     if (menu_) menu_->closePopups();
 }
 
-// The home screen and its level selection come with a later build; until then the way
-// out is refused with a log line and the player stays on the level, with nothing lost.
+// A new home screen with the level selection of this scene. Refused (the player stays on
+// the level, nothing lost) while another switch is pending.
 bool GameScene::leaveForLevelSelection() {
-    CommonTool* tool = CommonTool::getInstance();
-    tool->homeLayerFlag = 6;
-    Director::getInstance()->replaceScene(OutScene::createScene());
-    if (Node* home = tool->homeLayerHost)
-        if (LevelLayer* levels = LevelLayer::createWithDifficulty(difficulty, modeTitle, sceneIndex))
-            home->addChild(levels, zorder::kSelection, LAYER_LEVELS);
-    return true;
+    return Navigator::current().goHome(
+        {HomeDestination::Opening::LevelSelection, int(difficulty), sceneIndex, modeTitle});
 }
 
 void GameScene::onKeyReleased(KeyCode key, Event*) {
     if (key != KeyCode::BACK) return;
-    for (int tag : gametag::kBackKeyPopups) {
-        if (Node* n = getChildByTag(tag)) {
-            // Removed at once, so a closing animation in progress never ends: clear the flag.
-            n->removeFromParent();
-            setPopupClosing(false);
-            return;
-        }
-    }
+    if (Navigator::closeTop(this, gametag::kBackKeyPopups) >= 0) return;
     if (!leaveForLevelSelection()) return;
     if (keyListener) {
         Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener);
@@ -343,13 +328,8 @@ void GameScene::onKeyReleased(KeyCode key, Event*) {
 
 namespace {
 // After a scene's last level the player goes home, to the scene selection of the mode.
-void leaveForSceneSelection(Difficulty mode, int /*sceneIndex*/, const std::string& modeTitle) {
-    CommonTool* tool = CommonTool::getInstance();
-    tool->homeLayerFlag = 6;
-    Director::getInstance()->replaceScene(OutScene::createScene());
-    if (Node* home = tool->homeLayerHost)
-        if (DifficultyLevel* scenes = DifficultyLevel::createWithDifficulty(mode, modeTitle))
-            home->addChild(scenes, zorder::kSelection, LAYER_SCENES);
+void leaveForSceneSelection(Difficulty mode, int sceneIndex, const std::string& modeTitle) {
+    Navigator::current().goHome({HomeDestination::Opening::SceneSelection, int(mode), sceneIndex, modeTitle});
 }
 }  // namespace
 
@@ -384,7 +364,6 @@ void GameScene::goldLayer() {
 
 void GameScene::onExit() {
     ParentScene::onExit();
-    if (CommonTool::getInstance()->currGameScene == this) CommonTool::getInstance()->currGameScene = nullptr;
 }
 
 void GameScene::playVideoCallBack() {

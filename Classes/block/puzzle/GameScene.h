@@ -4,7 +4,7 @@
 // following levels of its scene; ShowMap loads each level onto it.
 // The fold-out menu and its pop-ups are GameMenu's; the board asks this screen for what it
 // needs through BoardCallbacks. Everything is laid out in the play area (rules::playArea).
-// CommonTool's current game screen points here while the screen is on stage.
+// The navigator answers whether it is the running screen.
 #pragma once
 
 #include <memory>

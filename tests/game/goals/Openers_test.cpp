@@ -46,7 +46,7 @@ TEST_F(Openers, TheModeSelectionsDailyTasksPayAFinishedTaskOnce) {
     state::Coin.set(0);
     touch(m->dailyTasksButton());
     h.advance(1.6);
-    auto* tasks = dynamic_cast<TaskLayer*>(m->getChildByTag(LAYER_ACHIEVEMENTS));
+    auto* tasks = layer<TaskLayer>(LAYER_ACHIEVEMENTS);
     ASSERT_NE(tasks, nullptr);
     EXPECT_EQ(tasks->getType(), TA_TASK);
     Task* row = rowOf(tasks, USE_TIPS_TASK);
@@ -115,7 +115,7 @@ TEST_F(Openers, TheHomeButtonsOpenTheGradeTheAchievementsAndTheDraw) {
     EXPECT_EQ(achievements->getType(), TA_ACHIEVEMENT);
     achievements->removeLayer();
     h.advance(1.0);
-    EXPECT_EQ(CommonTool::getInstance()->openTaskScreen, nullptr);
+    EXPECT_EQ(layer<TaskLayer>(LAYER_ACHIEVEMENTS), nullptr);
 
     touch(homeNode("Button_3"));
     h.advance(0.1);

@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override {
         SDKInterface::useMode(SdkMode::Jni);
-        CommonTool::getInstance()->interstitialSpacing = 180;
+        CommonTool::getInstance()->setInterstitialSpacing(180);
     }
 
     // Plays (mode, scene, level) to its end: the board completes and the pop-up follows 2 s later.
@@ -203,7 +203,7 @@ TEST_F(Victory, TheNextButtonIsHeldWhileTheFirstStarIsCounted) {
 
 // The scene selection of `mode` on a new home screen, where a scene's last level leads.
 DifficultyLevel* sceneSelectionShown() {
-    qv::Node* home = CommonTool::getInstance()->homeLayerHost;
+    qv::Node* home = Navigator::current().runningScreen();
     if (!home || home->getChildByTag(LAYER_DIFFICULTY)) return nullptr;
     return dynamic_cast<DifficultyLevel*>(home->getChildByTag(LAYER_SCENES));
 }
@@ -219,8 +219,6 @@ TEST_F(Victory, AfterLevel50TheNextButtonLeavesForTheScenesOfTheMode) {
     DifficultyLevel* scenes = sceneSelectionShown();
     ASSERT_NE(scenes, nullptr);
     EXPECT_EQ(scenes->mode(), Normal);
-    EXPECT_EQ(CommonTool::getInstance()->homeLayerFlag, 6);
-    CommonTool::getInstance()->homeLayerFlag = 0;
 }
 
 TEST_F(Victory, AfterTheLastSceneOfVeryHardTheWayOutIsVeryHardsScenes) {
@@ -233,7 +231,6 @@ TEST_F(Victory, AfterTheLastSceneOfVeryHardTheWayOutIsVeryHardsScenes) {
     DifficultyLevel* scenes = sceneSelectionShown();
     ASSERT_NE(scenes, nullptr);
     EXPECT_EQ(scenes->mode(), VeryHard);
-    CommonTool::getInstance()->homeLayerFlag = 0;
 }
 
 // ------------------------------------------------------------------ interstitial
@@ -267,7 +264,7 @@ TEST_P(VictoryAds, TheAnswerDecides) {
     SDKUtil::OnGetHasResponse(c.answer, 0);
     EXPECT_EQ(count("showInters(2)"), c.shown ? 1 : 0);
     EXPECT_EQ(GlobalSchedule::getAdTimes() == 0, c.shown);
-    EXPECT_EQ(CommonTool::getInstance()->interstitialSpacing, c.spacingAfter);
+    EXPECT_EQ(CommonTool::getInstance()->interstitialSpacing(), c.spacingAfter);
     if (c.shown) {
         EXPECT_TRUE(h.logged(qv::format("time = %d", c.value)));
     }

@@ -164,11 +164,10 @@ TEST_F(GameScreen, TheBackKeyLeavesForTheLevelSelectionOfTheScene) {
     h.key(qv::KeyCode::BACK);
     h.frames(1);
     EXPECT_NE(h.gameScene(), g);
-    EXPECT_EQ(CommonTool::getInstance()->homeLayerFlag, 6);
-    qv::Node* home = CommonTool::getInstance()->homeLayerHost;
+    qv::Node* home = h.navigator().runningScreen();
     ASSERT_NE(home, nullptr);
     EXPECT_NE(home->getChildByTag(LAYER_LEVELS), nullptr);
-    CommonTool::getInstance()->homeLayerFlag = 0;
+    EXPECT_EQ(home->getChildByTag(LAYER_DIFFICULTY), nullptr);
 }
 
 // A pop-up of the menu that closes with a half-second animation.

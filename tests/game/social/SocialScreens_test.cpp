@@ -476,18 +476,15 @@ TEST_F(SocialScreens, TheMoreGamesButtonClosesThePanel) {
 class HomeSocial : public SocialScreens {
 protected:
     OutScene* openHome() {
-        CommonTool::getInstance()->homeLayerFlag = 6;  // no mode selection in the way
         AppDelegate::configureEngine();
-        qv::Director::getInstance()->replaceScene(OutScene::createScene());
+        // No mode selection in the way.
+        qv::Director::getInstance()->replaceScene(
+            OutScene::createScene({HomeDestination::Opening::Nothing, 0, 0, ""}));
         h.frames(2);
         qv::Scene* s = h.runningScene();
         home = s && !s->getChildren().empty() ? dynamic_cast<OutScene*>(s->getChildren()[0]) : nullptr;
         h.advance(0.5);
         return home;
-    }
-    void TearDown() override {
-        CommonTool::getInstance()->homeLayerFlag = 0;
-        SocialScreens::TearDown();
     }
     qv::Node* homeButton(const char* name) const { return qv::ui::seekNodeByName(home, name); }
     OutScene* home = nullptr;
