@@ -13,7 +13,15 @@ inline constexpr int kResetButton = 2000;   // the game screen's reset button
 inline constexpr int kGameLayout = 3000;    // the game screen's controls
 inline constexpr int kTouchBlocker = 9999;  // swallows touches during completion and skip
 inline constexpr int kPopup = 10000;        // every other pop-up, on either screen
+inline constexpr int kReward = 20000;       // reward pop-ups and flying coins, over every pop-up
 inline constexpr int kTransition = 100000;  // the picture that uncovers a new screen
+
+// Inside a pop-up or a selection layer.
+inline constexpr int kPopupLayout = 100;      // the layout, over the pop-up's dimming
+inline constexpr int kTextOverPicture = 100;  // a label that replaces a picture of the layout
+inline constexpr int kTasksTab = 200;         // the mode selection's daily-tasks tab
+inline constexpr int kTaskList = 1000;        // the task screen's list, and its own reward pop-up
+inline constexpr int kFlyCoinLayout = 3000;   // the flying coins' layout
 }  // namespace zorder
 
 // The layers of the home screen; each value is also the tag it is added under.

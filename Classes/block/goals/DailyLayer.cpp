@@ -1,6 +1,7 @@
 #include "Classes/block/goals/DailyLayer.h"
 
 #include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/GoalRewards.h"
@@ -30,7 +31,7 @@ bool DailyLayer::init() {
         state::firstqiandao.set(false);
         SDKUtil::dataPoint("qiandaodadian", "1", "first_day_daily");
     }
-    if (!loadLayout("CSBs/09qiandao_0.csb", 100)) return false;
+    if (!loadLayout("CSBs/09qiandao_0.csb", zorder::kPopupLayout)) return false;
     initUi();
     return true;
 }
@@ -155,7 +156,7 @@ bool DailyLayer::grant(int coins) {
     if (collectButton) collectButton->setEnabled(false);
     if (doubleButton) doubleButton->setEnabled(false);
     int day = CommonTool::getInstance()->getcurrTime().tm_yday;
-    goals::payWithPopup(this, 20000, coins, [day] { state::LastDailyDay.set(day + 1); });
+    goals::payWithPopup(this, zorder::kReward, coins, [day] { state::LastDailyDay.set(day + 1); });
     runAction(qv::Sequence::create(qv::DelayTime::create(3.0f), qv::CallFunc::create([this] { close(); })));
     return true;
 }

@@ -36,7 +36,7 @@ DrawLayer* DrawLayer::create() {
 bool DrawLayer::init() {
     if (!BaseLayer::init()) return false;
     playEffectIfSoundOn("sounds/audio_gameover_in.ogg");
-    if (!loadLayout("CSBs/10choujiang.csb", 100)) return false;
+    if (!loadLayout("CSBs/10choujiang.csb", zorder::kPopupLayout)) return false;
     initUi();
     return true;
 }
@@ -301,7 +301,7 @@ bool DrawLayer::grant(int coins, const std::function<void()>& guard) {
     for (qv::ui::Button* b : {collectButton, doubleButton, prizeButton_})
         if (b) b->setEnabled(false);
     hideNativeIfShown();
-    goals::payWithPopup(this, 20000, coins, guard);
+    goals::payWithPopup(this, zorder::kReward, coins, guard);
     runAction(qv::Sequence::create(qv::DelayTime::create(3.0f), qv::CallFunc::create([this] { close(); })));
     return true;
 }

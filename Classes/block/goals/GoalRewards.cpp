@@ -1,5 +1,6 @@
 #include "Classes/block/goals/GoalRewards.h"
 
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/FlyCoinLayer.h"
 #include "Classes/block/goals/GetRewardLayers.h"
@@ -31,7 +32,8 @@ void payWithFlyingCoins(qv::Node* parent, int amount, qv::Vec2 start, const std:
         state::Coin.add(amount);
     }
     if (!parent) return;
-    if (FlyCoinLayer* flight = FlyCoinLayer::createPrepaid(amount, start)) parent->addChild(flight, 20000);
+    if (FlyCoinLayer* flight = FlyCoinLayer::createPrepaid(amount, start))
+        parent->addChild(flight, zorder::kReward);
 }
 
 }  // namespace goals

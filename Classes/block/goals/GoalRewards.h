@@ -18,7 +18,7 @@ namespace goals {
 // same transaction as the credit.
 void payWithPopup(qv::Node* parent, int zOrder, int amount, const std::function<void()>& guard = {});
 // Flying coins from `start` (the parent's coordinates) to the coin counter, added to
-// `parent` at z-order 20000; `guard` is written with the coins.
+// `parent` at zorder::kReward; `guard` is written with the coins.
 void payWithFlyingCoins(qv::Node* parent, int amount, qv::Vec2 start,
                         const std::function<void()>& guard = {});
 // Runs `writes` as one store transaction.

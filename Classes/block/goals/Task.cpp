@@ -113,7 +113,7 @@ bool Task::initWithAchievementType(AchievementType a) {
 void Task::initUi() {
     root_ = qv::LayoutReader::createNode(kLayout);
     if (!root_) return;  // the reader has said why; the row stays empty
-    addChild(root_, 100);
+    addChild(root_, zorder::kPopupLayout);
     if (auto* timeline = qv::LayoutReader::createTimeline(kLayout)) {
         root_->runAction(timeline);
         timeline->gotoFrameAndPause(30);
@@ -277,7 +277,7 @@ void Task::pay(int reward, qv::Vec2 coinStart, const std::function<void()>& guar
         goals::payWithFlyingCoins(host, reward, coinStart, guard);
         return;
     }
-    goals::payWithPopup(host, 20000, reward, guard);
+    goals::payWithPopup(host, zorder::kReward, reward, guard);
 }
 
 void Task::rebuildHolder() const {

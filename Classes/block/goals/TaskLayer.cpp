@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
@@ -47,7 +48,7 @@ bool TaskLayer::initWithType(TAType type) {
     if (!BaseLayer::init()) return false;
     type_ = type == TA_TASK ? TA_TASK : TA_ACHIEVEMENT;
     playEffectIfSoundOn("sounds/audio_gameover_in.ogg");
-    if (!loadLayout(kLayout, 100, Fit::None)) return false;
+    if (!loadLayout(kLayout, zorder::kPopupLayout, Fit::None)) return false;
     initUi();
     return true;
 }
@@ -84,9 +85,9 @@ void TaskLayer::initUi() {
     list->setScrollBarEnabled(false);
     list->setClippingEnabled(true);
     if (listHost)
-        listHost->addChild(list, 1000);
+        listHost->addChild(list, zorder::kTaskList);
     else if (panel)
-        panel->addChild(list, 1000);
+        panel->addChild(list, zorder::kTaskList);
 
     bool localised = state::Language.get() != 0;
     if (auto* ribbon = dynamic_cast<qv::Sprite*>(find("titleRibbon")); ribbon && type_ != TA_TASK)
@@ -196,7 +197,7 @@ void TaskLayer::playVideo() {
 
 void TaskLayer::playVideoCallBack() {
     SDKUtil::addUserEvent("video", "video_coin");
-    goals::payWithPopup(this, 1000, 5, [] {
+    goals::payWithPopup(this, zorder::kTaskList, 5, [] {
         AchievementSystem::getInstance()->addTask(WATCH_VIDEO_TASK, 1);
         state::watchTimes.add(1);
     });

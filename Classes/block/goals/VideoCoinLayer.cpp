@@ -1,6 +1,7 @@
 #include "Classes/block/goals/VideoCoinLayer.h"
 
 #include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/GoalRewards.h"
@@ -17,7 +18,7 @@ VideoCoinLayer* VideoCoinLayer::create() {
 bool VideoCoinLayer::init() {
     if (!BaseLayer::init()) return false;
     playEffectIfSoundOn("sounds/audio_gameover_in.ogg");
-    if (!loadLayout("CSBs/VideoCoin.csb", 100)) return false;
+    if (!loadLayout("CSBs/VideoCoin.csb", zorder::kPopupLayout)) return false;
     initUi();
     return true;
 }
@@ -72,7 +73,7 @@ void VideoCoinLayer::playVideoCallBack() {
         if (videoButton) videoButton->setEnabled(false);
         return;
     }
-    goals::payWithPopup(this, 20000, kCoins, [] { state::coinVideoTimes.add(1); });
+    goals::payWithPopup(this, zorder::kReward, kCoins, [] { state::coinVideoTimes.add(1); });
     SDKUtil::umUserEvent("onEvent", "look_video_get_gold_coin", 1, 0);
     SDKUtil::umUserEvent("bonus", "video", 2, kCoins);
     if (!tool->isCoinVideoReady() && videoButton) videoButton->setEnabled(false);

@@ -74,7 +74,7 @@ void DifficultyLayer::initUi() {
     tasksButton_ = qv::ui::Button::create(tab, tab);
     tasksButton_->setAnchorPoint(qv::Vec2(0, 0.5f));
     tasksButton_->setPosition(-140, tasksTabHeight());
-    addChild(tasksButton_, 200);
+    addChild(tasksButton_, zorder::kTasksTab);
     tasksButton_->runAction(qv::MoveTo::create(0.6f, qv::Vec2(0, tasksTabHeight())));
     tasksButton_->addTouchEventListener(buttonHandler([this] { openDailyTasks(); }));
 
@@ -111,7 +111,7 @@ void DifficultyLayer::initUi() {
                 label->setPosition(name->getPosition());
                 label->setTextColor(kCocoa);
                 label->setName("modeName");
-                node->addChild(label, 100);
+                node->addChild(label, zorder::kTextOverPicture);
             }
         }
         node->addTouchEventListener([this, m](qv::Ref*, Widget::TouchEventType type) {

@@ -160,7 +160,7 @@ void DifficultyLevel::setSceneLabel(int s, const std::string& text) {
     label->setPosition(name->getPosition());
     label->setTextColor(kCocoa);
     label->setName("sceneName");
-    e->addChild(label, 100);
+    e->addChild(label, zorder::kTextOverPicture);
 }
 
 void DifficultyLevel::reflashScenes() {

@@ -90,7 +90,7 @@ void LevelLayer::initUi() {
                                                    qv::TextHAlignment::CENTER, qv::TextVAlignment::CENTER);
             label->setPosition(title->getPosition());
             label->setName("sceneTitle");
-            if (title->getParent()) title->getParent()->addChild(label, 100);
+            if (title->getParent()) title->getParent()->addChild(label, zorder::kTextOverPicture);
         }
     }
 

@@ -51,11 +51,11 @@ void WinLayer::initUi() {
     const int language = state::Language.get();
     playEffectIfSoundOn("sounds/audio_victory.ogg");
 
-    const bool loaded = loadLayout("CSBs/15shengli.csb", 100);
+    const bool loaded = loadLayout("CSBs/15shengli.csb", zorder::kPopupLayout);
     touchBlocker_ = ui::Panel::create();
     touchBlocker_->setContentSize(v);
     touchBlocker_->setTouchEnabled(false);
-    addChild(touchBlocker_, 20000);
+    addChild(touchBlocker_, zorder::kReward);
     setCloseRange(kCloseFrom, kCloseTo);
     playOnce(kOpenFrom, kOpenTo);
     runAction(Sequence::create(DelayTime::create(1.25f), CallFunc::create([this] { advertisementStep(); })));
@@ -190,7 +190,8 @@ void WinLayer::gradeReward() {
     Vec2 start = Vec2(400, 640) + Vec2(0, (v.height - 1280) / 2);
     if (gradeArea_)
         start = convertToNodeSpace(gradeArea_->convertToWorldSpace(gradeArea_->getAnchorPointInPoints()));
-    if (FlyCoinLayer* coins = FlyCoinLayer::createPrepaid(win_.gradeCoins, start)) addChild(coins, 20000);
+    if (FlyCoinLayer* coins = FlyCoinLayer::createPrepaid(win_.gradeCoins, start))
+        addChild(coins, zorder::kReward);
     runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([this] {
                                    if (SDKUtil::hasNative(NATIVE_VICTORY))
                                        SDKUtil::addNativeEvent(NATIVE_VICTORY);

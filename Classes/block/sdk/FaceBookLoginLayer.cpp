@@ -1,5 +1,6 @@
 #include "Classes/block/sdk/FaceBookLoginLayer.h"
 
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
@@ -14,7 +15,7 @@
 using qv::ui::Button;
 
 namespace {
-constexpr int kRewardZOrder = 20000;
+constexpr int kRewardZOrder = zorder::kReward;
 }
 
 FaceBookLoginLayer* FaceBookLoginLayer::create() {

@@ -1,6 +1,7 @@
 #include "Classes/block/sdk/FaceBookShareLayer.h"
 
 #include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
@@ -14,7 +15,7 @@
 using qv::ui::Button;
 
 namespace {
-constexpr int kRewardZOrder = 20000;
+constexpr int kRewardZOrder = zorder::kReward;
 }
 
 FaceBookShareLayer* FaceBookShareLayer::create() {
