@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Classes/block/frame/Navigator.h"
-#include "Classes/block/puzzle/BlockGame.h"
+#include "Classes/block/puzzle/rules/Difficulty.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Types.h"
 #include "tests/support/LogCapture.h"

@@ -79,7 +79,7 @@ void AppDelegate::configureEngine() {
     Navigator& nav = Navigator::current();
     nav.setHomeMaker([](const HomeDestination& where) { return OutScene::createScene(where); });
     nav.setLevelMaker([](int mode, int scene, int level, const std::string& modeTitle) -> qv::Scene* {
-        if (mode < Easy || mode > VeryHard) return nullptr;
+        if (!rules::isMode(mode)) return nullptr;
         return GameScene::createSceneWithHard(Difficulty(mode), scene, level, modeTitle);
     });
 }

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "Classes/block/frame/CommonTool.h"
-#include "Classes/block/puzzle/BlockGame.h"
+#include "Classes/block/puzzle/rules/Difficulty.h"
 
 struct LevelContext {
     Difficulty mode = Easy;

@@ -210,13 +210,13 @@ void OutScene::showLayer(Layer_Type type) {
 }
 
 bool OutScene::openScenes(int mode, const std::string& modeTitle) {
-    if (mode < Easy || mode > VeryHard) return false;
+    if (!rules::isMode(mode)) return false;
     DifficultyLevel* scenes = DifficultyLevel::createWithDifficulty(Difficulty(mode), modeTitle);
     return scenes && Navigator::current().open(this, scenes, zorder::kSelection, LAYER_SCENES);
 }
 
 bool OutScene::openLevels(int mode, int scene, const std::string& modeTitle) {
-    if (mode < Easy || mode > VeryHard) return false;
+    if (!rules::isMode(mode)) return false;
     LevelLayer* levels = LevelLayer::createWithDifficulty(Difficulty(mode), modeTitle, scene);
     return levels && Navigator::current().open(this, levels, zorder::kSelection, LAYER_LEVELS);
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Classes/block/frame/BaseLayer.h"
-#include "Classes/block/puzzle/BlockGame.h"
+#include "Classes/block/puzzle/rules/Difficulty.h"
 
 namespace qv {
 class Node;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Classes/block/puzzle/rules/Board.h"
+#include "Classes/block/puzzle/rules/Difficulty.h"
 #include "Classes/block/puzzle/rules/LevelElement.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
@@ -27,8 +28,6 @@ class EventListenerTouchOneByOne;
 class BlockCell;
 class BlockBox;
 class MoveBox;
-
-enum Difficulty { Easy = 0, Normal = 1, Hard = 2, VeryHard = 3 };
 
 // What the board asks of the screen it is on. The screen sets them when it installs the
 // board; a board without them (a test's bare board) just plays.
