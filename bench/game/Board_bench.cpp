@@ -65,12 +65,12 @@ void BM_DragCandidateSearch(benchmark::State& st) {
     BlockGame* board = g->board;
     // Pick up the largest piece and hold it over the middle of the board.
     int colour = board->state().trayColors()[0];
-    MoveBox* cell = BlockGame::MoveBoxArr[colour][0];
+    MoveBox* cell = board->pieceCell(colour, 0);
     qv::Vec2 start =
         cell->convertToWorldSpace({cell->getContentSize().width / 2, cell->getContentSize().height / 2});
     auto* d = qv::Director::getInstance()->getEventDispatcher();
     d->handleTouchBegan(0, start);
-    if (!board->currentBox) {
+    if (!board->currentBox()) {
         st.SkipWithError("the piece was not picked up");
         return;
     }

@@ -424,7 +424,7 @@ bool Player::solveLevel() {
             }
         }
         if (!target) return fail(qv::format("no anchor cell for piece %d", piece.colour));
-        MoveBox* anchor = BlockGame::MoveBoxArr[piece.colour][0];
+        MoveBox* anchor = board->pieceCell(piece.colour, 0);
         if (!anchor) return fail("a piece is missing from the tray");
         const qv::Vec2 finger =
             BoardFixture::fingerFor(board, piece.colour, board->state().cell(*target)->position);

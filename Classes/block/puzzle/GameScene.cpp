@@ -203,7 +203,7 @@ void GameScene::initSideButtons() {
         resetButton->setScale(0.75f * play.scale);
         addChild(resetButton, zorder::kResetButton);
         resetButton->addTouchEventListener(buttonHandler([this] {
-            if (board && !board->returning) board->reTry();
+            if (board && !board->isReturning()) board->reTry();
         }));
     }
 }
@@ -242,9 +242,6 @@ void GameScene::ShowMap() {
     }
     board->setCallbacks({[this] { blockControlsForCompletion(); }, [this] { showTouchBlocker(); },
                          [this] { openCompletionPopup(); }});
-    BlockGame::m_level = levelNumber;
-    board->mode = difficulty;
-    board->sceneIndex = sceneIndex;
     addChild(board, zorder::kBoard, gametag::kBoard);
     // Only a level that is shown counts as started: a refused one sends nothing.
     SDKUtil::getInstance()->dataPoint(
@@ -290,7 +287,8 @@ void GameScene::showTouchBlocker() {
 
 void GameScene::openCompletionPopup() {
     const state::BoolKey medal = state::sceneMedal(difficulty, sceneIndex);
-    switch (completionPopup(BlockGame::m_level, medal.get(), GlobalSchedule::getRateTimes())) {
+    switch (
+        completionPopup(board ? board->level() : levelNumber, medal.get(), GlobalSchedule::getRateTimes())) {
         case CompletionPopup::SceneCompletion:
             goldLayer();
             medal.set(true);

@@ -61,13 +61,13 @@ TEST_F(GameScreen, SkipNeedsFiftyCoinsAndThenSolvesTheLevel) {
     GameScene* g = open(49);
     press(g, "Button_7_0");
     EXPECT_EQ(state::Coin.get(), 49);
-    EXPECT_TRUE(g->board->touchEnabled);
+    EXPECT_TRUE(g->board->isTouchEnabled());
     state::Coin.set(50);
     press(g, "Button_7_0");
     EXPECT_EQ(state::Coin.get(), 0);
     EXPECT_TRUE(g->touchBlocker->isVisible());
     h.advance(0.2 + g->board->state().colorCount() * 1.0 + 0.1);
-    EXPECT_FALSE(g->board->touchBar->isVisible());  // completed
+    EXPECT_FALSE(g->board->touchBar()->isVisible());  // completed
     EXPECT_FALSE(g->buttonPanel->isVisible());
 }
 
@@ -154,9 +154,9 @@ TEST_F(GameScreen, ResetEmptiesTheBoard) {
     g->ShowMap();
     h.frames(1);
     h.tap(h.centreOf(g->resetButton));
-    EXPECT_TRUE(g->board->returning);
+    EXPECT_TRUE(g->board->isReturning());
     h.advance(0.2);
-    EXPECT_FALSE(g->board->returning);
+    EXPECT_FALSE(g->board->isReturning());
 }
 
 TEST_F(GameScreen, TheBackKeyLeavesForTheLevelSelectionOfTheScene) {

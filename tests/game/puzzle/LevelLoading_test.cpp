@@ -140,7 +140,7 @@ TEST_F(BrokenLevels, ABoardWithoutAColorAttributeStillLoadsButGivesNoHints) {
     ASSERT_NE(g, nullptr);
     ASSERT_NE(g->board, nullptr);
     EXPECT_FALSE(g->board->doPodintOut());
-    EXPECT_NE(g->board->touchBar->getChildByTag(501), nullptr);
+    EXPECT_NE(g->board->touchBar()->getChildByTag(501), nullptr);
 }
 
 TEST_F(BrokenLevels, WhenTheFirstLevelFailsTheGameEndsWithTheReason) {

@@ -112,11 +112,11 @@ TEST_P(ScreenLayout, BarsTouchTheEdgesAndNothingOverlaps) {
         Box board;
         for (const rules::BoardCell& c : g->board->state().cells())
             board.add(onScreen(g->board->cellAt(c.pos)));
-        const Box tray = onScreen(g->board->trayBackground);
+        const Box tray = onScreen(g->board->trayBackground());
         std::vector<Box> pieces;
         for (const rules::Piece& p : g->board->state().pieces())
             for (size_t n = 0; n < p.cells.size(); ++n)
-                pieces.push_back(onScreen(BlockGame::MoveBoxArr[p.color][n]));
+                pieces.push_back(onScreen(g->board->pieceCell(p.color, n)));
         std::vector<std::pair<std::string, Box>> buttons;
         for (const char* b : {"Button_7", "Button_7_0", "Button_7_1"})
             buttons.push_back({b, onScreen(qv::ui::seekByName<qv::Node>(g->buttonPanel, b))});
