@@ -24,7 +24,7 @@ protected:
     GetGoldLayer* finish(Difficulty mode, int scene) {
         game = h.openLevel(mode, scene, 50);
         h.advance(0.3);
-        game->board->winAction();
+        game->board()->winAction();
         h.advance(2.0);
         return dynamic_cast<GetGoldLayer*>(game->getChildByTag(gametag::kSceneComplete));
     }

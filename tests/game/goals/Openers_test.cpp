@@ -126,7 +126,7 @@ TEST_F(Openers, TheVictoryScreensSuggestedRowPaysWithFlyingCoinsAndIsBuiltAgain)
     GameScene* game = h.openLevel(Easy, 0, 1);
     h.advance(0.3);
     state::taskProgress("USE_TIPS_TASK").set(3);
-    game->board->winAction();
+    game->board()->winAction();
     h.advance(2.0);
     auto* win = dynamic_cast<WinLayer*>(game->getChildByTag(gametag::kWin));
     ASSERT_NE(win, nullptr);

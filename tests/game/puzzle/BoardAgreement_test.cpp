@@ -119,14 +119,12 @@ TEST_P(BoardAgreement, EveryCommittedLevelIsDrawnAndPlayedWhereTheKitComputesIt)
             for (const levelkit::Level& level : *kit) {
                 const std::string name = std::string(rules::modeFolderName(mode)) + " " +
                                          std::to_string(scene + 1) + "-" + std::to_string(level.number);
-                g->difficulty = Difficulty(mode);
-                g->sceneIndex = scene;
-                g->levelNumber = level.number;
+                g->setLevel(Difficulty(mode), scene, level.number);
                 g->ShowMap();
                 h.frames(1);
-                ASSERT_NE(g->board, nullptr) << name;
-                expectDrawnWhereTheKitLaysItOut(g->board, level, visible, name);
-                expectEachPieceCoversTheKitsFootprint(h, g->board, level, name);
+                ASSERT_NE(g->board(), nullptr) << name;
+                expectDrawnWhereTheKitLaysItOut(g->board(), level, visible, name);
+                expectEachPieceCoversTheKitsFootprint(h, g->board(), level, name);
                 if (HasFatalFailure() || HasFailure()) return;
                 ++levels;
             }

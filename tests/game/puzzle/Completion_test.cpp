@@ -49,8 +49,8 @@ TEST(PopupDecision, TheFirstWinOfLevelFiftyOpensSceneCompletionThenTheVictoryScr
     GameHarness h;
     GameScene* g = h.openLevel(Normal, 2, 50);
     ASSERT_NE(g, nullptr);
-    ASSERT_NE(g->board, nullptr);
-    g->board->winAction();
+    ASSERT_NE(g->board(), nullptr);
+    g->board()->winAction();
     h.advance(1.975);
     EXPECT_EQ(g->getChildByTag(gametag::kSceneComplete), nullptr);
     h.advance(0.05);
@@ -61,7 +61,7 @@ TEST(PopupDecision, TheFirstWinOfLevelFiftyOpensSceneCompletionThenTheVictoryScr
     g->getChildByTag(gametag::kSceneComplete)->removeFromParent();
     g->ShowMap();
     h.frames(1);
-    g->board->winAction();
+    g->board()->winAction();
     h.advance(2.05);
     EXPECT_NE(g->getChildByTag(gametag::kWin), nullptr);
 }
@@ -72,7 +72,7 @@ TEST(PopupDecision, WithTheRatingTimerAt600TheRatingPopupOpensAndTheTimerResets)
     GlobalSchedule::start(1.0f, 0.0f);
     GameScene* g = h.openLevel(Easy, 0, 1);
     ASSERT_NE(g, nullptr);
-    g->board->winAction();
+    g->board()->winAction();
     h.advance(2.05);
     // The rating pop-up opens; the victory screen waits for it to close.
     RateLayer* rate = nullptr;
