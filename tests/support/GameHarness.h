@@ -1,7 +1,8 @@
-// Boots the real game headless for a test and lets the test act as a player: touches at
-// on-screen positions (design units, origin bottom left), the back key, time advanced
-// through the director's clock in frames of 0.025 s. Each harness has its own data
-// directory (a fresh store), a recording audio backend, a fixed date and a fixed seed.
+// Boots the real game headless for a test, through the program's own host (engine/host),
+// and lets the test act as a player: touches at on-screen positions (design units, origin
+// bottom left), the back key, time advanced by the host's fixed clock in frames of 0.025 s.
+// Each harness has its own data directory (a fresh store), a recording audio backend, a
+// fixed date and a fixed seed.
 //
 //   GameHarness h;
 //   h.openLevel(Easy, 0, 1);
@@ -11,6 +12,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "tests/support/LogCapture.h"
 
 namespace qv {
+class Host;
 class Node;
 class Scene;
 enum class KeyCode;
@@ -85,6 +88,7 @@ private:
     Options options_;
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = false;
+    std::unique_ptr<qv::Host> host_;
     qv::RecordingAudioBackend* audio_ = nullptr;
     AppDelegate* app_ = nullptr;
     long frameCount_ = 0;
