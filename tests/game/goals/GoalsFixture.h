@@ -1,6 +1,6 @@
 // The stage of the goal screens' tests: the real game headless (GameHarness), the Java side
 // as a recording SDK that answers what the test sets, and the two hosts the pop-ups open
-// on: a home screen stand-in (a host screen whose node is CommonTool's home layer host)
+// on: a home screen stand-in (a bare host screen)
 // or a game screen on a level.
 #pragma once
 

@@ -54,7 +54,7 @@ TEST_F(Openers, TheModeSelectionsDailyTasksPayAFinishedTaskOnce) {
     touch(row->panel());
     h.advance(0.1);
     EXPECT_EQ(state::Coin.get(), 10);
-    // The reward pop-up shows on the home layer host and goes by itself.
+    // The reward pop-up shows on the home screen and goes by itself.
     auto rewardShown = [this] {
         for (qv::Node* n : home()->getChildren())
             if (dynamic_cast<GetRewardLayers*>(n)) return true;
