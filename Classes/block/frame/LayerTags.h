@@ -22,7 +22,20 @@ inline constexpr int kTextOverPicture = 100;  // a label that replaces a picture
 inline constexpr int kTasksTab = 200;         // the mode selection's daily-tasks tab
 inline constexpr int kTaskList = 1000;        // the task screen's list, and its own reward pop-up
 inline constexpr int kFlyCoinLayout = 3000;   // the flying coins' layout
+inline constexpr int kVideoOverlay =
+    100;  // the video's loading overlay over the running scene, and its spinner
+
+// Inside the board's tray.
+inline constexpr int kPieceAtRest = 10;
+inline constexpr int kPieceDragged = 100;
 }  // namespace zorder
+
+// Children of the board's tray: piece `colour` under kPieceBase + colour, and in the dragged
+// piece its n-th drop shadow under kShadowBase + n.
+namespace boardtag {
+inline constexpr int kPieceBase = 500;
+inline constexpr int kShadowBase = 18000;
+}  // namespace boardtag
 
 // The layers of the home screen; each value is also the tag it is added under.
 enum Layer_Type {

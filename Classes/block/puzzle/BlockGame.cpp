@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/puzzle/BlockBox.h"
 #include "Classes/block/puzzle/BlockCell.h"
@@ -21,11 +22,7 @@ using namespace qv;
 namespace {
 constexpr Vec2 kDragLift{0, 150};
 constexpr float kDragScale = 2.0f;
-constexpr int kDragZ = 100;
-constexpr int kRestZ = 10;
 constexpr float kReturnTime = 0.2f;
-constexpr int kShadowTagBase = 18000;
-constexpr int kPieceTagBase = 500;
 
 // Every cell node of the current board, in reading order.
 template <class F>
@@ -161,7 +158,7 @@ void BlockGame::initTouchBar() {
             cell->setScale(rules::kTrayScale);
             box->addChild(cell, 100);
         }
-        touchBar_->addChild(box, kRestZ, piece.color + kPieceTagBase);
+        touchBar_->addChild(box, zorder::kPieceAtRest, piece.color + boardtag::kPieceBase);
     }
 }
 
@@ -179,7 +176,8 @@ MoveBox* BlockGame::pieceCell(int colour, int n) const {
 }
 
 BlockBox* BlockGame::pieceNode(int color) const {
-    return touchBar_ ? dynamic_cast<BlockBox*>(touchBar_->getChildByTag(color + kPieceTagBase)) : nullptr;
+    return touchBar_ ? dynamic_cast<BlockBox*>(touchBar_->getChildByTag(color + boardtag::kPieceBase))
+                     : nullptr;
 }
 
 // ------------------------------------------------------------------ dragging
@@ -203,13 +201,13 @@ void BlockGame::addDragShadows(BlockBox* box) {
         if (Sprite* s = Sprite::createWithSpriteFrameName("MoveBox_Bottom.png")) {
             s->setPosition(c->getPosition());
             s->setScale(0.5f);
-            box->addChild(s, 0, kShadowTagBase + n);
+            box->addChild(s, 0, boardtag::kShadowBase + n);
         }
     }
 }
 
 void BlockGame::removeDragShadows(BlockBox* box) {
-    for (int n = 0; n < 50; ++n) box->removeChildByTag(kShadowTagBase + n);
+    for (int n = 0; n < 50; ++n) box->removeChildByTag(boardtag::kShadowBase + n);
 }
 
 void BlockGame::liftPiece(BlockBox* box, Vec2 t, int touchId) {
@@ -217,7 +215,7 @@ void BlockGame::liftPiece(BlockBox* box, Vec2 t, int touchId) {
     dragTouch_ = touchId;
     box->setVisible(true);
     box->setScale(kDragScale);
-    box->setLocalZOrder(kDragZ);
+    box->setLocalZOrder(zorder::kPieceDragged);
     box->setPosition(t + kDragLift);
     addDragShadows(box);
 }
@@ -232,7 +230,7 @@ void BlockGame::abandonDrag() {
         removeDragShadows(box);
         box->setScale(1.0f);
         box->setPosition(box->home);
-        box->setLocalZOrder(kRestZ);
+        box->setLocalZOrder(zorder::kPieceAtRest);
     }
     currentBox_ = nullptr;
     dragTouch_ = -1;
@@ -311,12 +309,12 @@ void BlockGame::onTouchesEnded(Touch* touch, Event*) {
     box->runAction(Sequence::create(
         Spawn::create(MoveTo::create(kReturnTime, box->home), ScaleTo::create(kReturnTime, 1.0f)),
         CallFunc::create([this, box] {
-            box->setLocalZOrder(kRestZ);
+            box->setLocalZOrder(zorder::kPieceAtRest);
             returning_ = false;
             touchEnabled_ = true;
             playEffect("audio_shape_give_up.ogg");
         })));
-    box->setLocalZOrder(kRestZ);
+    box->setLocalZOrder(zorder::kPieceAtRest);
     currentBox_ = nullptr;
 }
 
@@ -364,7 +362,7 @@ void BlockGame::reTry() {
         box->runAction(Sequence::create(
             Spawn::create(MoveTo::create(kReturnTime, box->home), ScaleTo::create(kReturnTime, 1.0f)),
             CallFunc::create([this, box] {
-                box->setLocalZOrder(kRestZ);
+                box->setLocalZOrder(zorder::kPieceAtRest);
                 returning_ = false;
             })));
     }

@@ -14,9 +14,7 @@
 
 using qv::ui::Button;
 
-namespace {
-constexpr int kRewardZOrder = zorder::kReward;
-}
+namespace {}
 
 FaceBookShareLayer* FaceBookShareLayer::create() {
     return qv::createAndInit<FaceBookShareLayer>();
@@ -62,7 +60,7 @@ void FaceBookShareLayer::OnNotify(int result) {
         }
         // On the screen beneath, so the reward shows its full time while this pop-up closes.
         qv::Node* host = getParent() ? getParent() : this;
-        if (reward) host->addChild(reward, kRewardZOrder);
+        if (reward) host->addChild(reward, zorder::kReward);
     }
     close();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/puzzle/BlockBox.h"
 #include "Classes/block/puzzle/BlockCell.h"
 #include "Classes/block/puzzle/BlockGame.h"
@@ -41,7 +42,7 @@ public:
     const rules::BoardCell& at(int row, int column) const { return *game->state().cell({row, column}); }
     bool selected(int row, int column) const { return game->state().isSelected({row, column}); }
     BlockBox* piece(int colour) const {
-        return dynamic_cast<BlockBox*>(game->touchBar()->getChildByTag(colour + 500));
+        return dynamic_cast<BlockBox*>(game->touchBar()->getChildByTag(boardtag::kPieceBase + colour));
     }
     // Where a finger touches a board cell: its centre on screen.
     qv::Vec2 onCell(int row, int column) const {

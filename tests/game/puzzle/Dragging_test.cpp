@@ -221,7 +221,7 @@ TEST_P(Interrupted, ADragWithAPreviewLeavesNoStaleDropTarget) {
     EXPECT_EQ(first->getScale(), 1.0f) << GetParam().name;
     EXPECT_EQ(first->getPosition(), first->home) << GetParam().name;
     EXPECT_EQ(first->getLocalZOrder(), 10) << GetParam().name;
-    EXPECT_EQ(first->getChildByTag(18000), nullptr) << GetParam().name;  // no drag shadows
+    EXPECT_EQ(first->getChildByTag(boardtag::kShadowBase), nullptr) << GetParam().name;  // no drag shadows
     // The first finger's later moves and release do nothing.
     h.move(finger + Vec2(5, 0), 1);
     h.up(finger, 1);
