@@ -69,7 +69,7 @@ bool SimulatedSdk::hasVideo(int) {
 }
 // An interstitial is there once the ad counter has reached the spacing the game keeps.
 bool SimulatedSdk::hasInters(int) {
-    const bool ready = GlobalSchedule::getAdTimes() >= CommonTool::getInstance()->interstitialSpacing;
+    const bool ready = GlobalSchedule::getAdTimes() >= CommonTool::getInstance()->interstitialSpacing();
     answerLater(ready ? 1 : 0);
     return ready;
 }

@@ -38,13 +38,13 @@ void BM_ShowMapLargestLevel(benchmark::State& st) {
     GameHarness h;
     Largest big = findLargest();
     GameScene* g = h.openLevel(Difficulty(big.mode), big.scene, big.level);
-    if (!g || !g->board) {
+    if (!g || !g->board()) {
         st.SkipWithError("the largest level did not load");
         return;
     }
     for (auto _ : st) {
         g->ShowMap();
-        benchmark::DoNotOptimize(g->board);
+        benchmark::DoNotOptimize(g->board());
         st.PauseTiming();
         h.frames(1);  // lets the replaced board go, as the next frame does in the game
         st.ResumeTiming();
@@ -58,19 +58,19 @@ void BM_DragCandidateSearch(benchmark::State& st) {
     GameHarness h;
     Largest big = findLargest();
     GameScene* g = h.openLevel(Difficulty(big.mode), big.scene, big.level);
-    if (!g || !g->board) {
+    if (!g || !g->board()) {
         st.SkipWithError("the largest level did not load");
         return;
     }
-    BlockGame* board = g->board;
+    BlockGame* board = g->board();
     // Pick up the largest piece and hold it over the middle of the board.
     int colour = board->state().trayColors()[0];
-    MoveBox* cell = BlockGame::MoveBoxArr[colour][0];
+    MoveBox* cell = board->pieceCell(colour, 0);
     qv::Vec2 start =
         cell->convertToWorldSpace({cell->getContentSize().width / 2, cell->getContentSize().height / 2});
     auto* d = qv::Director::getInstance()->getEventDispatcher();
     d->handleTouchBegan(0, start);
-    if (!board->currentBox) {
+    if (!board->currentBox()) {
         st.SkipWithError("the piece was not picked up");
         return;
     }

@@ -33,7 +33,7 @@ void checkParsed(const LevelFileResult& r, const std::string& name) {
 void checkBoardCells(const LevelElement& board) {
     QV_FUZZ_CHECK(board.rows.size() <= static_cast<size_t>(kBoardRows));
     for (const LevelCell& cell : elementCells(board, ElementKind::Board)) {
-        QV_FUZZ_CHECK(onBoard(cell.pos));  // BlockBgArr[row][column], shadowTable[row][column]
+        QV_FUZZ_CHECK(onBoard(cell.pos));  // the board's cell and shadow tables, by row and column
         QV_FUZZ_CHECK(cell.colour >= 1 && cell.colour <= kFixedColour);
     }
     const std::vector<int> colours = colourList(board, board.color());
@@ -46,10 +46,12 @@ void checkTrayCells(const LevelElement& tray) {
     std::array<int, kMaxPieceColour + 1> perColour{};
     for (const LevelCell& cell : elementCells(tray, ElementKind::Tray)) {
         QV_FUZZ_CHECK(cell.pos.row >= 0 && cell.pos.column >= 0 && cell.pos.column < kTrayColumns);
-        QV_FUZZ_CHECK(cell.colour >= 1 && cell.colour <= kMaxPieceColour);  // MoveBoxArr[colour]
+        QV_FUZZ_CHECK(cell.colour >= 1 &&
+                      cell.colour <= kMaxPieceColour);  // the board's piece-cell table, by colour
         ++perColour[static_cast<size_t>(cell.colour)];
     }
-    for (int n : perColour) QV_FUZZ_CHECK(n <= kMaxCellsPerPiece);  // MoveBoxArr[colour][50]
+    for (int n : perColour)
+        QV_FUZZ_CHECK(n <= kMaxCellsPerPiece);  // the board's piece-cell table: 50 cells a colour
     const std::vector<int> colours = colourList(tray, tray.color());
     QV_FUZZ_CHECK(colours.size() <= 13);  // trayColors[13]
     for (int c : colours) QV_FUZZ_CHECK(c >= 1 && c <= kMaxPieceColour);

@@ -140,7 +140,6 @@ protected:
         o.frame = qv::Size(800, float(GetParam()));
         h_ = std::make_unique<GameHarness>(o);
         SDKInterface::setBackend(std::make_unique<SimulatedSdk>(h_->dataDir().string()), SdkMode::Simulated);
-        CommonTool::getInstance()->homeLayerFlag = 0;
         state::Star_Number.set(6);  // the fewest stars for the more-games card
         h_->launch();
         ASSERT_TRUE(h_->runUntilLoaded());
@@ -227,7 +226,7 @@ TEST_P(NativeAdOnScreens, StripsLeaveTheButtonsOfHomeAndGameScreensClear) {
 
     qv::Director::getInstance()->replaceScene(GameScene::createSceneWithHard(Easy, 0, 13, ""));
     h_->advance(2.0);
-    GameScene* g = CommonTool::getInstance()->currGameScene;
+    GameScene* g = h_->gameScene();
     ASSERT_NE(g, nullptr);
     g->rateLayer();
     h_->advance(1.6);

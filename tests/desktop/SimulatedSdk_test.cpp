@@ -88,10 +88,10 @@ TEST_F(SimulatedSdkTest, AvailabilityAnswersOneOnTheNextFrame) {
     frames(1);
     EXPECT_EQ(screen->answers, std::vector<int>{1});
     // An interstitial only once the ad counter has reached the spacing.
-    state::Ad_Times.set(CommonTool::getInstance()->interstitialSpacing - 1);
+    state::Ad_Times.set(CommonTool::getInstance()->interstitialSpacing() - 1);
     SDKUtil::hasInters(screen, &ProbeScreen::onAnswer, INTERSTITIAL_VICTORY_QUERY);
     frames(1);
-    state::Ad_Times.set(CommonTool::getInstance()->interstitialSpacing);
+    state::Ad_Times.set(CommonTool::getInstance()->interstitialSpacing());
     SDKUtil::hasInters(screen, &ProbeScreen::onAnswer, INTERSTITIAL_VICTORY_QUERY);
     frames(1);
     EXPECT_EQ(screen->answers, (std::vector<int>{1, 0, 1}));

@@ -82,13 +82,11 @@ Player::Player(GameHarness& h, Options o) : h_(h), o_(o) {
     // written to analytics.jsonl in the data folder.
     SDKInterface::setBackend(std::make_unique<qv::desktop::SimulatedSdk>(h_.dataDir().string()),
                              SdkMode::Simulated);
-    CommonTool::getInstance()->homeLayerFlag = 0;
 }
 
 Player::~Player() {
     for (Watched& w : watched_) w.layer->release();
     SDKInterface::useMode(SdkMode::Jni);
-    CommonTool::getInstance()->homeLayerFlag = 0;
 }
 
 bool Player::fail(const std::string& why) {
@@ -193,7 +191,7 @@ int Player::shownCoins() const {
                              : nullptr;
         return l ? numberOf(l->getString()) : -1;
     }
-    if (GameScene* g = h_.gameScene()) return g->coinLabel ? numberOf(g->coinLabel->getString()) : -1;
+    if (GameScene* g = h_.gameScene()) return g->coinLabel() ? numberOf(g->coinLabel()->getString()) : -1;
     return -1;
 }
 
@@ -404,8 +402,8 @@ const levelkit::Level* Player::kitLevel(Difficulty mode, int scene, int level) {
 // Each piece dragged from the tray onto the place the kit's solver found for it.
 bool Player::solveLevel() {
     GameScene* g = h_.gameScene();
-    if (!g || !g->board) return fail("no board on the game screen");
-    const levelkit::Level* level = kitLevel(g->difficulty, g->sceneIndex, g->levelNumber);
+    if (!g || !g->board()) return fail("no board on the game screen");
+    const levelkit::Level* level = kitLevel(g->difficulty(), g->sceneIndex(), g->levelNumber());
     if (!level) return fail("the level kit has no such level");
     const auto pieces = level->pieceCells();
     levelkit::Solver solver(level->openMask(), pieces);
@@ -413,7 +411,7 @@ bool Player::solveLevel() {
     if (cover.solutions == 0 || cover.first.size() != level->tray.size())
         return fail("the solver finds no cover");
     rules::BoardMask open = level->openMask();
-    BlockGame* board = g->board;
+    BlockGame* board = g->board();
     for (size_t i = 0; i < level->tray.size(); ++i) {
         const rules::TrayPiece& piece = level->tray[i];
         const rules::BoardMask want = cover.first[i];
@@ -426,7 +424,7 @@ bool Player::solveLevel() {
             }
         }
         if (!target) return fail(qv::format("no anchor cell for piece %d", piece.colour));
-        MoveBox* anchor = BlockGame::MoveBoxArr[piece.colour][0];
+        MoveBox* anchor = board->pieceCell(piece.colour, 0);
         if (!anchor) return fail("a piece is missing from the tray");
         const qv::Vec2 finger =
             BoardFixture::fingerFor(board, piece.colour, board->state().cell(*target)->position);
@@ -461,7 +459,7 @@ Player::After Player::finishLevel(bool lastOfRun) {
         fail("no game screen");
         return After::Failed;
     }
-    const int level = g->levelNumber;
+    const int level = g->levelNumber();
     // The pop-up that follows the level, two seconds after the last cell.
     qv::Node* popup = nullptr;
     waitFor(
@@ -520,7 +518,8 @@ Player::After Player::finishLevel(bool lastOfRun) {
         if (level < 50) {
             if (!waitFor(
                     [&] {
-                        return g->board && g->levelNumber == level + 1 && !g->getChildByTag(gametag::kWin);
+                        return g->board() && g->levelNumber() == level + 1 &&
+                               !g->getChildByTag(gametag::kWin);
                     },
                     4)) {
                 fail("victory: the next level did not load");
@@ -573,7 +572,7 @@ bool Player::playScene(Difficulty mode, int scene, const std::vector<int>& level
     for (size_t i = 0; i < levels.size(); ++i) {
         GameScene* g = h_.gameScene();
         if (!g) return fail("no game screen");
-        if (g->levelNumber != levels[i]) {
+        if (g->levelNumber() != levels[i]) {
             // The next level the run wants is not the one that follows: leave and pick it.
             h_.key(qv::KeyCode::BACK);
             if (!waitFor([this] { return home() && home()->getChildByTag(LAYER_LEVELS); }, 4))

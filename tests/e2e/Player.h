@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/block/puzzle/BlockGame.h"
+#include "Classes/block/puzzle/rules/Difficulty.h"
 #include "tests/support/GameHarness.h"
 #include "tools/levelkit/Level.h"
 

@@ -98,7 +98,6 @@ int main(int argc, char** argv) {
     GameHarness h(o);
     SDKInterface::setBackend(std::make_unique<qv::desktop::SimulatedSdk>(h.dataDir().string()),
                              SdkMode::Simulated);
-    CommonTool::getInstance()->homeLayerFlag = 0;
     state::User_Grade.set(4);
     state::Star_Number.set(80);
     state::Coin.set(240);
@@ -191,7 +190,7 @@ int main(int argc, char** argv) {
     // The game screen and its pop-ups.
     qv::Director::getInstance()->replaceScene(GameScene::createSceneWithHard(Easy, 0, 13, ""));
     h.advance(2.0);
-    GameScene* g = CommonTool::getInstance()->currGameScene;
+    GameScene* g = h.gameScene();
     if (!check(g != nullptr, "no game screen")) return 1;
     s.shot("game");
     g->menu().toggle();

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "Classes/block/frame/AppDelegate.h"
-#include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/frame/LoadingScene.h"
 #include "Classes/block/goals/AchievementSystem.h"
@@ -14,16 +13,14 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventKeyboard.h"
+#include "engine/host/Host.h"
 #include "engine/platform/Calendar.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
-#include "engine/render/RenderImageSource.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UIHelper.h"
 
 #ifndef QV_RESOURCES_DIR
@@ -32,17 +29,6 @@
 
 namespace {
 std::atomic<int> g_counter{0};
-
-class HeadlessView : public qv::GLView {
-public:
-    HeadlessView(qv::Size s, std::string name) : size_(s), name_(std::move(name)) {}
-    [[nodiscard]] qv::Size getFrameSize() const override { return size_; }
-    [[nodiscard]] const std::string& getViewName() const override { return name_; }
-
-private:
-    qv::Size size_;
-    std::string name_;
-};
 }  // namespace
 
 GameHarness::GameHarness() : GameHarness(Options{}) {}
@@ -56,51 +42,51 @@ GameHarness::GameHarness(const Options& options) : options_(options) {
     } else {
         dataDir_ = options_.dataDir;
     }
-    std::filesystem::create_directories(dataDir_);
 
     qv::Director::reset();
     qv::FileUtils& files = qv::FileUtils::getInstance();
     files.setResourceRoot(QV_RESOURCES_DIR);
     files.setSearchPaths({});
-    files.setWritablePath(dataDir_.string());
-    qv::KeyValueStore::getInstance().open(dataDir_.string());
-    qv::RenderImageSource::install();
+
+    // The program's own host, headless with the fixed frame clock: the data folder and the
+    // store opened first, an off-screen picture of the window's size, the engine installed.
+    qv::HostConfig config;
+    config.dataDir = dataDir_.string();
+    config.headless = true;
+    config.fast = true;
+    config.audio = false;
+    host_ = std::make_unique<qv::Host>(config);
+    if (std::string bad = host_->openDataFolder(); !bad.empty()) qv::logError("GameHarness: " + bad);
+    if (!host_->openOffscreen(int(options_.frame.width), int(options_.frame.height)))
+        qv::logError("GameHarness: no off-screen picture");
+    host_->installEngine();
+
     qv::Calendar::getInstance().setFixedDate(options_.date);
     qv::Random::getInstance().seed(options_.seed);
     qv::Device::setLanguageOverride(qv::Device::languageFromLocale(options_.language));
 
+    // Silent, but every sound the game plays is recorded.
     auto rec = std::make_unique<qv::RecordingAudioBackend>();
     audio_ = rec.get();
     qv::AudioEngine::getInstance().setBackend(std::move(rec));
-    qv::AudioEngine::getInstance().setPathResolver([](const std::string& p) {
-        auto full = qv::FileUtils::getInstance().fullPathForFilename(p);
-        return full ? *full : p;
-    });
 
-    qv::Size frame = options_.frame;
-    qv::GLView::setFactory(
-        [frame](const std::string& name) { return std::make_unique<HeadlessView>(frame, name); });
-    qv::Director::getInstance()->setOpenGLView(std::make_unique<HeadlessView>(frame, "Quorvane"));
-    AchievementSystem::getInstance();  // connected to the star awards, as start-up does
+    qv::Director* director = qv::Director::getInstance();
+    director->setOpenGLView(qv::GLView::createWithName("Quorvane"));
+    director->setAnimationInterval(0.025);  // the frame of every test, before the app sets it
+    AchievementSystem::getInstance();       // connected to the star awards, as start-up does
 }
 
 GameHarness::~GameHarness() {
     delete app_;  // stops the global schedule
     if (GlobalSchedule::m_pSchedule) GlobalSchedule::stop();
-    qv::Director::reset();
-    CommonTool::getInstance()->currGameScene = nullptr;
-    CommonTool::getInstance()->homeLayerHost = nullptr;
-    qv::AudioEngine::getInstance().setBackend(nullptr);
-    qv::KeyValueStore::getInstance().close();
+    host_->shutdown();  // the scenes, the engine and the store, in order
     qv::Device::clearLanguageOverride();
-    qv::GLView::setFactory(nullptr);
     if (ownsDataDir_) std::filesystem::remove_all(dataDir_);
 }
 
 void GameHarness::launch() {
     app_ = new AppDelegate();
-    app_->initGLContextAttrs();
-    app_->applicationDidFinishLaunching();
+    host_->startApplication(app_);
 }
 
 bool GameHarness::runUntilLoaded(double seconds) {
@@ -121,12 +107,11 @@ GameScene* GameHarness::openLevel(Difficulty mode, int sceneIndex, int level) {
     return gameScene();
 }
 
-// Between frames the harness waits for the texture loader, as the desktop's --fast clock
-// does, so a load always takes the same number of frames.
+// The host's fixed clock: one frame interval a frame, and between frames the texture
+// loader's decodes waited for, so a load always takes the same number of frames.
 void GameHarness::frames(int n) {
     for (int i = 0; i < n; ++i) {
-        qv::Director::getInstance()->mainLoop(0.025f);
-        qv::TextureCache::getInstance().waitForDecodes(5.0);
+        host_->step();
         ++frameCount_;
     }
 }
@@ -180,7 +165,7 @@ qv::Scene* GameHarness::runningScene() const {
 }
 
 GameScene* GameHarness::gameScene() const {
-    return CommonTool::getInstance()->currGameScene;
+    return Navigator::current().running<GameScene>();
 }
 
 qv::Vec2 GameHarness::centreOf(const qv::Node* node) const {

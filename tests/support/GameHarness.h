@@ -1,7 +1,8 @@
-// Boots the real game headless for a test and lets the test act as a player: touches at
-// on-screen positions (design units, origin bottom left), the back key, time advanced
-// through the director's clock in frames of 0.025 s. Each harness has its own data
-// directory (a fresh store), a recording audio backend, a fixed date and a fixed seed.
+// Boots the real game headless for a test, through the program's own host (engine/host),
+// and lets the test act as a player: touches at on-screen positions (design units, origin
+// bottom left), the back key, time advanced by the host's fixed clock in frames of 0.025 s.
+// Each harness has its own data directory (a fresh store), a recording audio backend, a
+// fixed date and a fixed seed.
 //
 //   GameHarness h;
 //   h.openLevel(Easy, 0, 1);
@@ -11,15 +12,18 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "Classes/block/puzzle/BlockGame.h"
+#include "Classes/block/frame/Navigator.h"
+#include "Classes/block/puzzle/rules/Difficulty.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Types.h"
 #include "tests/support/LogCapture.h"
 
 namespace qv {
+class Host;
 class Node;
 class Scene;
 enum class KeyCode;
@@ -64,7 +68,10 @@ public:
     void key(qv::KeyCode code);
 
     [[nodiscard]] qv::Scene* runningScene() const;
+    // The running game screen, as the navigator answers it; null on any other screen.
     [[nodiscard]] GameScene* gameScene() const;
+    // The screens' navigator: the harness's own until the app is launched, then the app's.
+    [[nodiscard]] Navigator& navigator() const { return Navigator::current(); }
     [[nodiscard]] qv::Vec2 centreOf(const qv::Node* node) const;
     [[nodiscard]] qv::Size visibleSize() const;
     [[nodiscard]] qv::RecordingAudioBackend& audio() const { return *audio_; }
@@ -77,9 +84,11 @@ public:
 
 private:
     qv::test::LogCapture log_;  // first in, last out: it hears the whole harness
+    Navigator navigator_;       // as start-up owns one, for screens opened without a launch
     Options options_;
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = false;
+    std::unique_ptr<qv::Host> host_;
     qv::RecordingAudioBackend* audio_ = nullptr;
     AppDelegate* app_ = nullptr;
     long frameCount_ = 0;

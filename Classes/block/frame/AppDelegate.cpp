@@ -5,7 +5,6 @@
 #include "Classes/block/frame/LoadingScene.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
-#include "Classes/block/navigation/LevelLayer.h"
 #include "Classes/block/navigation/OutScene.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "engine/audio/AudioEngine.h"
@@ -75,8 +74,14 @@ void AppDelegate::configureEngine() {
     director->setDisplayStats(false);
     director->setAnimationInterval(0.025);
     director->setDesignResolutionSize(800, 1280, qv::ResolutionPolicy::FixedWidth);
-    // The level selection opens the game screen, which leads back to it: start-up joins them.
-    LevelLayer::setLevelScreenMaker(&GameScene::createSceneWithHard);
+    // The level selection opens the game screen, which leads back to the home screen:
+    // start-up joins them.
+    Navigator& nav = Navigator::current();
+    nav.setHomeMaker([](const HomeDestination& where) { return OutScene::createScene(where); });
+    nav.setLevelMaker([](int mode, int scene, int level, const std::string& modeTitle) -> qv::Scene* {
+        if (!rules::isMode(mode)) return nullptr;
+        return GameScene::createSceneWithHard(Difficulty(mode), scene, level, modeTitle);
+    });
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

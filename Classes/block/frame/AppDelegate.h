@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "Classes/block/frame/Navigator.h"
 #include "engine/host/Application.h"
 #include "engine/scene/Scene.h"
 
@@ -20,8 +21,8 @@ public:
 
     void initGLContextAttrs() override;
     // The engine settings of the launch (view, search paths, frame interval, design
-    // resolution) and the screens start-up joins (the level selection opens the game
-    // screen); tests that open a screen directly use it too.
+    // resolution) and the screens start-up joins through the current navigator (the home
+    // screen and the game screen of a level); tests that open a screen directly use it too.
     static void configureEngine();
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
@@ -33,6 +34,9 @@ public:
     void setFirstScreen(SceneMaker maker) { firstScreen_ = std::move(maker); }
     qv::Scene* makeFirstScreen() const;
 
+    [[nodiscard]] Navigator& navigator() { return navigator_; }
+
 private:
+    Navigator navigator_;  // the screens' navigator while the app lives
     SceneMaker firstScreen_;
 };

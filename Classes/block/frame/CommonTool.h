@@ -1,8 +1,6 @@
-// The shared utility object: the weak pointers and flags that screens hand to one another,
-// the calendar checks behind the once-a-day rewards and video quotas, and the localised
-// texts. Created on first use and kept for the life of the process.
-// The pointers are weak: the scene graph owns the screens, and each screen clears or
-// overwrites its own pointer when it leaves or is rebuilt.
+// The shared utility object: the calendar checks behind the once-a-day rewards and video
+// quotas, the interstitial spacing and the localised texts. Created on first use and kept
+// for the life of the process. Screens find one another through the navigator, not here.
 #pragma once
 
 #include <ctime>
@@ -11,12 +9,7 @@
 #include "Classes/block/economy/Tables.h"
 #include "engine/base/Ref.h"
 
-namespace qv {
-class Node;
-}
-class GameScene;
 class GoalEvents;
-class TaskLayer;
 
 class CommonTool : public qv::Ref {
 public:
@@ -60,13 +53,12 @@ public:
     // are English too). Empty when the table or the key is missing.
     std::string getStringByKey(const char* key) const;
 
-    int homeLayerFlag = 0;                // 0 until the player first comes back from a level
-    qv::Node* homeLayerHost = nullptr;    // weak: the home screen's node for layers
-    GameScene* currGameScene = nullptr;   // weak: the running game screen
-    TaskLayer* openTaskScreen = nullptr;  // weak: set by the task screen, cleared when it leaves the stage
-    int interstitialSpacing = 180;        // seconds of "Ad_Times" before an interstitial
+    // Seconds of "Ad_Times" before an interstitial (180 until the SDK's remote value says).
+    [[nodiscard]] int interstitialSpacing() const { return interstitialSpacing_; }
+    void setInterstitialSpacing(int seconds) { interstitialSpacing_ = seconds; }
 
 private:
     CommonTool() = default;
     GoalEvents* goals_ = nullptr;
+    int interstitialSpacing_ = 180;
 };

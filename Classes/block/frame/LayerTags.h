@@ -13,8 +13,29 @@ inline constexpr int kResetButton = 2000;   // the game screen's reset button
 inline constexpr int kGameLayout = 3000;    // the game screen's controls
 inline constexpr int kTouchBlocker = 9999;  // swallows touches during completion and skip
 inline constexpr int kPopup = 10000;        // every other pop-up, on either screen
+inline constexpr int kReward = 20000;       // reward pop-ups and flying coins, over every pop-up
 inline constexpr int kTransition = 100000;  // the picture that uncovers a new screen
+
+// Inside a pop-up or a selection layer.
+inline constexpr int kPopupLayout = 100;      // the layout, over the pop-up's dimming
+inline constexpr int kTextOverPicture = 100;  // a label that replaces a picture of the layout
+inline constexpr int kTasksTab = 200;         // the mode selection's daily-tasks tab
+inline constexpr int kTaskList = 1000;        // the task screen's list, and its own reward pop-up
+inline constexpr int kFlyCoinLayout = 3000;   // the flying coins' layout
+inline constexpr int kVideoOverlay =
+    100;  // the video's loading overlay over the running scene, and its spinner
+
+// Inside the board's tray.
+inline constexpr int kPieceAtRest = 10;
+inline constexpr int kPieceDragged = 100;
 }  // namespace zorder
+
+// Children of the board's tray: piece `colour` under kPieceBase + colour, and in the dragged
+// piece its n-th drop shadow under kShadowBase + n.
+namespace boardtag {
+inline constexpr int kPieceBase = 500;
+inline constexpr int kShadowBase = 18000;
+}  // namespace boardtag
 
 // The layers of the home screen; each value is also the tag it is added under.
 enum Layer_Type {
@@ -33,7 +54,12 @@ enum Layer_Type {
 };
 
 // The home screen's back key removes the first of these it finds (no closing animation).
-inline constexpr int kHomeBackKeyOrder[] = {1, 2, 4, 5, 6, 7, 8, 9, 11, 10, 12};
+// The pop-ups come first and the two selections last: every pop-up is drawn over the
+// selection it was opened from (the unlock pop-up over the scene selection), so the back
+// key closes what is on top. The mode selection is not among them.
+inline constexpr int kHomeBackKeyOrder[] = {LAYER_GRADE,    LAYER_DAILY,    LAYER_UNLOCK, LAYER_MORE_GAMES,
+                                            LAYER_FB_LOGIN, LAYER_FB_SHARE, LAYER_DRAW,   LAYER_ACHIEVEMENTS,
+                                            LAYER_SETTINGS, LAYER_SCENES,   LAYER_LEVELS};
 
 // Children of the game screen, by tag.
 namespace gametag {
@@ -54,3 +80,10 @@ inline constexpr int kMenuPopups[] = {kFacebookLogin, kMoreGames, kSettings, kVi
 inline constexpr int kBackKeyPopups[] = {kFacebookLogin, kFacebookShare, kMoreGames,
                                          kSettings,      kVideoCoins,    kTasks};
 }  // namespace gametag
+
+// Names of the notifications screens send one another.
+namespace notify {
+inline constexpr const char* kRedPoint = "redpoint";           // a task or achievement may be collected
+inline constexpr const char* kRefreshTasks = "reflashTask";    // a task row was collected
+inline constexpr const char* kRefreshScenes = "reflashScene";  // a scene was unlocked with coins
+}  // namespace notify

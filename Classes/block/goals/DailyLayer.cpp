@@ -3,6 +3,7 @@
 #include "Classes/block/economy/Days.h"
 #include "Classes/block/economy/Tables.h"
 #include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
@@ -30,7 +31,7 @@ bool DailyLayer::init() {
         state::firstqiandao.set(false);
         SDKUtil::dataPoint("qiandaodadian", "1", "first_day_daily");
     }
-    if (!loadLayout("CSBs/09qiandao_0.csb", 100)) return false;
+    if (!loadLayout("CSBs/09qiandao_0.csb", zorder::kPopupLayout)) return false;
     initUi();
     return true;
 }
@@ -169,7 +170,7 @@ bool DailyLayer::grant(int coins) {
     video_.cancel();
     if (collectButton) collectButton->setEnabled(false);
     if (doubleButton) doubleButton->setEnabled(false);
-    goals::showPopup(this, 20000, coins);
+    goals::showPopup(this, zorder::kReward, coins);
     runAction(qv::Sequence::create(qv::DelayTime::create(3.0f), qv::CallFunc::create([this] { close(); })));
     return true;
 }

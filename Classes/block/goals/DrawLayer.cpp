@@ -4,6 +4,7 @@
 #include "Classes/block/economy/Tables.h"
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/GlobalSchedule.h"
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
@@ -35,7 +36,7 @@ bool DrawLayer::init() {
     if (!BaseLayer::init()) return false;
     openedDay_ = CommonTool::getInstance()->today();
     playEffectIfSoundOn("sounds/audio_gameover_in.ogg");
-    if (!loadLayout("CSBs/10choujiang.csb", 100)) return false;
+    if (!loadLayout("CSBs/10choujiang.csb", zorder::kPopupLayout)) return false;
     initUi();
     return true;
 }
@@ -206,7 +207,7 @@ void DrawLayer::openBox(qv::ui::Button* tapped) {
                         state::LastDrawDay.set(economy::dayMark(day));
                     }});
         revealed_ = true;
-        qv::NotificationCenter::getInstance()->postNotification("redpoint");
+        qv::NotificationCenter::getInstance()->postNotification(notify::kRedPoint);
         openSurePrize();
         return;
     }
@@ -215,7 +216,7 @@ void DrawLayer::openBox(qv::ui::Button* tapped) {
         GlobalSchedule::reset();
         if (outcome_ == int(economy::LotteryOutcome::HalfPriceHints)) GlobalSchedule::resetSaleTimes();
     });
-    qv::NotificationCenter::getInstance()->postNotification("redpoint");
+    qv::NotificationCenter::getInstance()->postNotification(notify::kRedPoint);
     openLottery();
 }
 
@@ -315,7 +316,7 @@ bool DrawLayer::grant(int coins) {
     for (qv::ui::Button* b : {collectButton, doubleButton, prizeButton_})
         if (b) b->setEnabled(false);
     hideNativeIfShown();
-    goals::showPopup(this, 20000, coins);
+    goals::showPopup(this, zorder::kReward, coins);
     runAction(qv::Sequence::create(qv::DelayTime::create(3.0f), qv::CallFunc::create([this] { close(); })));
     return true;
 }

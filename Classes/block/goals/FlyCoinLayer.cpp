@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
@@ -54,7 +55,7 @@ bool FlyCoinLayer::init(int coins, Vec2 start) {
     coins_ = std::max(0, coins);
     start_ = start;
     const Size v = Director::getInstance()->getVisibleSize();
-    if (loadLayout("CSBs/flyCoinLayer.csb", 3000, Fit::None)) {
+    if (loadLayout("CSBs/flyCoinLayer.csb", zorder::kFlyCoinLayout, Fit::None)) {
         fitRoot();
         coinBar_ = find("jingbi");
     }

@@ -4,7 +4,7 @@
 // backdrop; touches pass through. It removes itself 1.5 s after it started, and not before
 // the last coin has landed.
 //
-//   parent->addChild(FlyCoinLayer::createWithCoin(10, start), 20000);
+//   parent->addChild(FlyCoinLayer::createWithCoin(10, start), zorder::kReward);
 //
 // Leaving early: when the layer leaves the stage before every coin has landed (the player
 // moves on at once, the screen is replaced), the coins still in flight are credited then,

@@ -1,6 +1,7 @@
 #include "Classes/block/goals/GetGoldLayer.h"
 
 #include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/FlyCoinLayer.h"
@@ -50,7 +51,7 @@ void GetGoldLayer::initUi() {
     const Size v = Director::getInstance()->getVisibleSize();
     const int language = state::Language.get();
     playEffectIfSoundOn("sounds/unlock.ogg");
-    if (!loadLayout("CSBs/14gongxi.csb", 100)) return;
+    if (!loadLayout("CSBs/14gongxi.csb", zorder::kPopupLayout)) return;
     playOnce(0, 60, [this] {
         if (timeline()) timeline()->play(60, 740, true);
     });
@@ -76,7 +77,7 @@ void GetGoldLayer::initUi() {
         const int coins = win.gradeCoins;
         runAction(Sequence::create(DelayTime::create(kRewardDelay), CallFunc::create([this, start, coins] {
                                        if (FlyCoinLayer* flight = FlyCoinLayer::createPrepaid(coins, start))
-                                           addChild(flight, 20000);
+                                           addChild(flight, zorder::kReward);
                                    })));
     }
 

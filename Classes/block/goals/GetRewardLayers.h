@@ -2,7 +2,7 @@
 // seconds (the coin and the amount bouncing in the middle of the screen over the "jiangli"
 // burst) and removes itself. Whoever shows it does not add the reward separately.
 //
-//   scene->addChild(GetRewardLayers::createWithType(REWARD_COIN, 50), 20000);
+//   scene->addChild(GetRewardLayers::createWithType(REWARD_COIN, 50), zorder::kReward);
 //
 // The reward is written inside createWithType, before anything is drawn, through the payer
 // (frame/Payer.h). A reward with a guard (a day's check-in, a collected task) is paid by the

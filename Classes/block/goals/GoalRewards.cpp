@@ -1,5 +1,6 @@
 #include "Classes/block/goals/GoalRewards.h"
 
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/goals/FlyCoinLayer.h"
 #include "Classes/block/goals/GetRewardLayers.h"
 #include "engine/scene/Node.h"
@@ -14,7 +15,8 @@ void showPopup(qv::Node* parent, int zOrder, int amount) {
 
 void showFlyingCoins(qv::Node* parent, int amount, qv::Vec2 start) {
     if (!parent) return;
-    if (FlyCoinLayer* flight = FlyCoinLayer::createPrepaid(amount, start)) parent->addChild(flight, 20000);
+    if (FlyCoinLayer* flight = FlyCoinLayer::createPrepaid(amount, start))
+        parent->addChild(flight, zorder::kReward);
 }
 
 bool payWithPopup(qv::Node* parent, int zOrder, const payer::Reward& reward) {

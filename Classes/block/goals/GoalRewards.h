@@ -14,7 +14,7 @@ class Node;
 namespace goals {
 
 // Shows `amount` coins already paid: the reward pop-up on `parent` at `zOrder`, or flying
-// coins from `start` (the parent's coordinates) to the coin counter at z-order 20000.
+// coins from `start` (the parent's coordinates) to the coin counter at zorder::kReward.
 void showPopup(qv::Node* parent, int zOrder, int amount);
 void showFlyingCoins(qv::Node* parent, int amount, qv::Vec2 start);
 // Pays the reward and, when it was still owed, shows it; false when nothing was owed.

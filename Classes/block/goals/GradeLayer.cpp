@@ -1,6 +1,7 @@
 #include "Classes/block/goals/GradeLayer.h"
 
 #include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/sdk/SDKUtil.h"
@@ -18,7 +19,7 @@ GradeLayer* GradeLayer::create() {
 bool GradeLayer::init() {
     if (!BaseLayer::init()) return false;
     playEffectIfSoundOn("sounds/audio_gameover_in.ogg");
-    if (!loadLayout("CSBs/05dengjijiemian.csb", 100)) return false;
+    if (!loadLayout("CSBs/05dengjijiemian.csb", zorder::kPopupLayout)) return false;
     initUi();
     return true;
 }

@@ -114,7 +114,7 @@ bool Task::initWithAchievementType(AchievementType a) {
 void Task::initUi() {
     root_ = qv::LayoutReader::createNode(kLayout);
     if (!root_) return;  // the reader has said why; the row stays empty
-    addChild(root_, 100);
+    addChild(root_, zorder::kPopupLayout);
     if (auto* timeline = qv::LayoutReader::createTimeline(kLayout)) {
         root_->runAction(timeline);
         timeline->gotoFrameAndPause(30);
@@ -266,15 +266,13 @@ void Task::showLook(Look look, int plateIndex) {
 // ------------------------------------------------------------------ collecting
 
 bool Task::pay(const payer::Reward& reward, qv::Vec2 coinStart) {
-    CommonTool* tool = CommonTool::getInstance();
     // On the game screen the coins fly to its counter.
     ParentScene* screen = ParentScene::hostOf(this);
-    if (tool->currGameScene && screen && screen->isGameScreen())
-        return goals::payWithFlyingCoins(screen, coinStart, reward);
-    qv::Node* host = tool->homeLayerHost;
+    if (screen && screen->isGameScreen()) return goals::payWithFlyingCoins(screen, coinStart, reward);
+    qv::Node* host = screen;
     if (!host) host = qv::Director::getInstance()->getRunningScene();
     if (host && host->getChildByTag(LAYER_UNLOCK)) return goals::payWithFlyingCoins(host, coinStart, reward);
-    return goals::payWithPopup(host, 20000, reward);
+    return goals::payWithPopup(host, zorder::kReward, reward);
 }
 
 void Task::rebuildHolder() const {
@@ -286,7 +284,7 @@ void Task::rebuildHolder() const {
         else
             screen->reloadData();
     } else {
-        qv::NotificationCenter::getInstance()->postNotification("reflashTask");
+        qv::NotificationCenter::getInstance()->postNotification(notify::kRefreshTasks);
     }
 }
 
@@ -307,7 +305,7 @@ void Task::collectTask(TaskType t, int reward, qv::Size visible) {
              .events = {{"bonus", "task", 5, reward}}},
             qv::Vec2(visible.width / 2, (visible.height - 1280) / 2 + 840));
     rebuildHolder();
-    if (paid) qv::NotificationCenter::getInstance()->postNotification("redpoint");
+    if (paid) qv::NotificationCenter::getInstance()->postNotification(notify::kRedPoint);
 }
 
 void Task::collectAchievement(AchievementType a, int reward, qv::Size visible, AchievementFinish kept) {
@@ -315,7 +313,8 @@ void Task::collectAchievement(AchievementType a, int reward, qv::Size visible, A
     autorelease();
     if (panel_) panel_->setTouchEnabled(false);
     qv::Vec2 start(visible.width / 2, (visible.height - 1280) / 2 + 840);
-    if (CommonTool::getInstance()->currGameScene) start.y = (visible.height - 1280) / 2 + 820;
+    if (ParentScene* screen = ParentScene::hostOf(this); screen && screen->isGameScreen())
+        start.y = (visible.height - 1280) / 2 + 820;
     // Owed while the degree this row was built for is still the one in force and complete.
     auto owed = [a, kept] {
         AchievementFinish now = AchievementSystem::getInstance()->getAchievementInformation(a);
@@ -331,5 +330,5 @@ void Task::collectAchievement(AchievementType a, int reward, qv::Size visible, A
              .events = {{"bonus", "task", 5, reward}}},
             start);
     rebuildHolder();
-    if (paid) qv::NotificationCenter::getInstance()->postNotification("redpoint");
+    if (paid) qv::NotificationCenter::getInstance()->postNotification(notify::kRedPoint);
 }

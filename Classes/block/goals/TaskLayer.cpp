@@ -5,6 +5,7 @@
 
 #include "Classes/block/economy/Tables.h"
 #include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
@@ -48,8 +49,7 @@ bool TaskLayer::initWithType(TAType type) {
     if (!BaseLayer::init()) return false;
     type_ = type == TA_TASK ? TA_TASK : TA_ACHIEVEMENT;
     playEffectIfSoundOn("sounds/audio_gameover_in.ogg");
-    CommonTool::getInstance()->openTaskScreen = this;
-    if (!loadLayout(kLayout, 100, Fit::None)) return false;
+    if (!loadLayout(kLayout, zorder::kPopupLayout, Fit::None)) return false;
     initUi();
     return true;
 }
@@ -86,9 +86,9 @@ void TaskLayer::initUi() {
     list->setScrollBarEnabled(false);
     list->setClippingEnabled(true);
     if (listHost)
-        listHost->addChild(list, 1000);
+        listHost->addChild(list, zorder::kTaskList);
     else if (panel)
-        panel->addChild(list, 1000);
+        panel->addChild(list, zorder::kTaskList);
 
     bool localised = state::Language.get() != 0;
     if (auto* ribbon = dynamic_cast<qv::Sprite*>(find("titleRibbon")); ribbon && type_ != TA_TASK)
@@ -202,16 +202,15 @@ void TaskLayer::playVideo() {
 void TaskLayer::playVideoCallBack() {
     if (!video_.answer()) return;
     SDKUtil::addUserEvent("video", "video_coin");
-    goals::payWithPopup(this, 1000, {.coins = economy::kVideoCoins, .guard = [] {
-                                         AchievementSystem::getInstance()->addTask(WATCH_VIDEO_TASK, 1);
-                                         state::watchTimes.add(1);
-                                     }});
+    goals::payWithPopup(this, zorder::kTaskList, {.coins = economy::kVideoCoins, .guard = [] {
+                                                      AchievementSystem::getInstance()->addTask(
+                                                          WATCH_VIDEO_TASK, 1);
+                                                      state::watchTimes.add(1);
+                                                  }});
     if (type_ == TA_TASK) reloadData();
 }
 
 void TaskLayer::onExit() {
     if (SDKUtil::hasNative(NATIVE_TASKS)) SDKUtil::hideNative(NATIVE_TASKS);
-    if (CommonTool::getInstance()->openTaskScreen == this)
-        CommonTool::getInstance()->openTaskScreen = nullptr;
     BaseLayer::onExit();
 }

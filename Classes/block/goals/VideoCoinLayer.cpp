@@ -2,6 +2,7 @@
 
 #include "Classes/block/economy/Tables.h"
 #include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/GoalRewards.h"
@@ -18,7 +19,7 @@ VideoCoinLayer* VideoCoinLayer::create() {
 bool VideoCoinLayer::init() {
     if (!BaseLayer::init()) return false;
     playEffectIfSoundOn("sounds/audio_gameover_in.ogg");
-    if (!loadLayout("CSBs/VideoCoin.csb", 100)) return false;
+    if (!loadLayout("CSBs/VideoCoin.csb", zorder::kPopupLayout)) return false;
     initUi();
     return true;
 }
@@ -74,7 +75,7 @@ void VideoCoinLayer::playVideoCallBack() {
     // One answer per video asked for, and the day's three at most: the quota is read
     // inside the payment, with the count it raises.
     if (video_.answer())
-        goals::payWithPopup(this, 20000,
+        goals::payWithPopup(this, zorder::kReward,
                             {.coins = economy::kVideoCoins,
                              .owed = [tool] { return tool->isCoinVideoReady(); },
                              .guard = [] { state::coinVideoTimes.add(1); },

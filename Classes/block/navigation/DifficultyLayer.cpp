@@ -2,6 +2,8 @@
 
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/LayerTags.h"
+#include "Classes/block/frame/Navigator.h"
+#include "Classes/block/frame/ParentScene.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
@@ -11,6 +13,7 @@
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/base/StringFormat.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/render/Label.h"
@@ -71,7 +74,7 @@ void DifficultyLayer::initUi() {
     tasksButton_ = qv::ui::Button::create(tab, tab);
     tasksButton_->setAnchorPoint(qv::Vec2(0, 0.5f));
     tasksButton_->setPosition(-140, tasksTabHeight());
-    addChild(tasksButton_, 200);
+    addChild(tasksButton_, zorder::kTasksTab);
     tasksButton_->runAction(qv::MoveTo::create(0.6f, qv::Vec2(0, tasksTabHeight())));
     tasksButton_->addTouchEventListener(buttonHandler([this] { openDailyTasks(); }));
 
@@ -108,7 +111,7 @@ void DifficultyLayer::initUi() {
                 label->setPosition(name->getPosition());
                 label->setTextColor(kCocoa);
                 label->setName("modeName");
-                node->addChild(label, 100);
+                node->addChild(label, zorder::kTextOverPicture);
             }
         }
         node->addTouchEventListener([this, m](qv::Ref*, Widget::TouchEventType type) {
@@ -122,7 +125,7 @@ void DifficultyLayer::initUi() {
     schedule([this](float) { showLocks(); }, 0.25f, "locks");
 
     qv::NotificationCenter::getInstance()->addObserver(
-        this, [this](qv::Ref* o) { flashRedPoint(o); }, "redpoint");
+        this, [this](qv::Ref* o) { flashRedPoint(o); }, notify::kRedPoint);
     flashRedPoint(nullptr);
 }
 
@@ -135,11 +138,13 @@ void DifficultyLayer::showLocks() {
 
 void DifficultyLayer::onMode(int m) {
     playEffectIfSoundOn("button.ogg");
-    Node* host = CommonTool::getInstance()->homeLayerHost;
+    ParentScene* host = ParentScene::hostOf(this);
+    Navigator& nav = Navigator::current();
+    if (!host || nav.isSwitchPending()) return;
     if (state::sceneLocked(m, 0).get()) {
-        if (host && !host->getChildByTag(LAYER_UNLOCK))
+        if (!host->getChildByTag(LAYER_UNLOCK))
             if (UnlockLayer* unlock = UnlockLayer::createByDifficulty(Difficulty(m), 0))
-                host->addChild(unlock, zorder::kSelection, LAYER_UNLOCK);
+                nav.open(host, unlock, zorder::kSelection, LAYER_UNLOCK);
         return;
     }
     if (tasksButton_) tasksButton_->runAction(qv::MoveTo::create(0.6f, qv::Vec2(-140, tasksTabHeight())));
@@ -149,15 +154,12 @@ void DifficultyLayer::onMode(int m) {
         state::changjingTouchGuard(m).set(false);
         SDKUtil::dataPoint("changjing_yemian_touch", qv::format("%d", m + 1).c_str(), "1");
     }
-    runAction(qv::Sequence::create(qv::DelayTime::create(0.6f), qv::CallFunc::create([this, m] {
-                                       Node* home = CommonTool::getInstance()->homeLayerHost;
-                                       if (home)
-                                           if (DifficultyLevel* scenes =
-                                                   DifficultyLevel::createWithDifficulty(Difficulty(m),
-                                                                                         modeTitle(m)))
-                                               home->addChild(scenes, zorder::kSelection, LAYER_SCENES);
-                                       removeFromParent();
-                                   })));
+    // This layer leaves with the switch; the switch keeps it until then.
+    nav.switchAfter(host, 0.6f, [this, self = qv::RefPtr<DifficultyLayer>(this), host, m] {
+        if (DifficultyLevel* scenes = DifficultyLevel::createWithDifficulty(Difficulty(m), modeTitle(m)))
+            Navigator::current().open(host, scenes, zorder::kSelection, LAYER_SCENES);
+        removeFromParent();
+    });
 }
 
 void DifficultyLayer::flashRedPoint(qv::Ref*) {
@@ -170,13 +172,16 @@ void DifficultyLayer::flashRedPoint(qv::Ref*) {
     if (redPoint_) redPoint_->setVisible(waiting);
 }
 
-// The daily tasks (TaskLayer of tab 0) go over this layer at kPopup with tag 10.
+// The daily tasks (TaskLayer of tab 0) go over this layer at kPopup with tag 10, as a layer
+// of the home screen, so the back key closes them.
 void DifficultyLayer::openDailyTasks() {
+    ParentScene* host = ParentScene::hostOf(this);
+    if (!host || host->getChildByTag(LAYER_ACHIEVEMENTS)) return;
     if (TaskLayer* tasks = TaskLayer::createWithType(TA_TASK))
-        addChild(tasks, zorder::kPopup, LAYER_ACHIEVEMENTS);
+        Navigator::current().open(host, tasks, zorder::kPopup, LAYER_ACHIEVEMENTS);
 }
 
 void DifficultyLayer::onExit() {
     LayoutLayer::onExit();
-    qv::NotificationCenter::getInstance()->removeObserver(this, "redpoint");
+    qv::NotificationCenter::getInstance()->removeObserver(this, notify::kRedPoint);
 }

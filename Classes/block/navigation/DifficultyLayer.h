@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Classes/block/frame/LayoutLayer.h"
-#include "Classes/block/puzzle/BlockGame.h"
+#include "Classes/block/puzzle/rules/Difficulty.h"
 
 namespace qv {
 class Ref;

@@ -2,12 +2,15 @@
 
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/LayerTags.h"
+#include "Classes/block/frame/Navigator.h"
+#include "Classes/block/frame/ParentScene.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/navigation/LevelLayer.h"
 #include "Classes/block/navigation/UnlockLayer.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Ref.h"
 #include "engine/base/StringFormat.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/render/Label.h"
@@ -123,7 +126,7 @@ void DifficultyLevel::initUi() {
     }
 
     qv::NotificationCenter::getInstance()->addObserver(
-        this, [this](qv::Ref* o) { getNotification(o); }, "reflashScene");
+        this, [this](qv::Ref* o) { getNotification(o); }, notify::kRefreshScenes);
 }
 
 void DifficultyLevel::fillScene(int s) {
@@ -157,7 +160,7 @@ void DifficultyLevel::setSceneLabel(int s, const std::string& text) {
     label->setPosition(name->getPosition());
     label->setTextColor(kCocoa);
     label->setName("sceneName");
-    e->addChild(label, 100);
+    e->addChild(label, zorder::kTextOverPicture);
 }
 
 void DifficultyLevel::reflashScenes() {
@@ -179,23 +182,25 @@ void DifficultyLevel::onScene(int s) {
         SDKUtil::dataPoint("guanqia_yemian_touch", qv::format("%d", int(mode_) + 1).c_str(),
                            qv::format("%d", s + 1).c_str());
     }
-    Node* host = CommonTool::getInstance()->homeLayerHost;
+    ParentScene* host = ParentScene::hostOf(this);
+    Navigator& nav = Navigator::current();
+    // A list on its way out (closing, or a switch already counting down) opens nothing.
+    if (!host || isClosing() || nav.isSwitchPending()) return;
     if (state::sceneLocked(mode_, s).get()) {
-        if (host && !host->getChildByTag(LAYER_UNLOCK))
+        if (!host->getChildByTag(LAYER_UNLOCK))
             if (UnlockLayer* unlock = UnlockLayer::createByDifficulty(mode_, s))
-                host->addChild(unlock, zorder::kSelection, LAYER_UNLOCK);
+                nav.open(host, unlock, zorder::kSelection, LAYER_UNLOCK);
         return;
     }
     playOnce(100, 160);
     if (panel_) panel_->setEnabled(false);
-    runAction(qv::Sequence::create(qv::DelayTime::create(1.0f), qv::CallFunc::create([this, s] {
-                                       if (panel_) panel_->setEnabled(true);
-                                       if (Node* home = CommonTool::getInstance()->homeLayerHost)
-                                           if (LevelLayer* levels =
-                                                   LevelLayer::createWithDifficulty(mode_, modeTitle_, s))
-                                               home->addChild(levels, zorder::kSelection, LAYER_LEVELS);
-                                       removeFromParent();
-                                   })));
+    // This list leaves with the switch; the switch keeps it until then.
+    nav.switchAfter(host, 1.0f, [this, self = qv::RefPtr<DifficultyLevel>(this), host, s] {
+        if (panel_) panel_->setEnabled(true);
+        if (LevelLayer* levels = LevelLayer::createWithDifficulty(mode_, modeTitle_, s))
+            Navigator::current().open(host, levels, zorder::kSelection, LAYER_LEVELS);
+        removeFromParent();
+    });
 }
 
 void DifficultyLevel::close() {
@@ -204,5 +209,5 @@ void DifficultyLevel::close() {
 
 void DifficultyLevel::onExit() {
     LayoutLayer::onExit();
-    qv::NotificationCenter::getInstance()->removeObserver(this, "reflashScene");
+    qv::NotificationCenter::getInstance()->removeObserver(this, notify::kRefreshScenes);
 }

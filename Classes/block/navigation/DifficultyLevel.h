@@ -1,13 +1,13 @@
 // The scene selection of one mode (home screen tag 1): the five scenes with their name,
 // progress out of 50, a badge (lock, open or finished) and the marker on the scene played
 // last. An unlocked scene opens its level selection, a locked one the unlock pop-up;
-// "reflashScene" (a coin unlock) updates the entries while the list is open.
+// notify::kRefreshScenes (a coin unlock) updates the entries while the list is open.
 #pragma once
 
 #include <string>
 
 #include "Classes/block/frame/LayoutLayer.h"
-#include "Classes/block/puzzle/BlockGame.h"
+#include "Classes/block/puzzle/rules/Difficulty.h"
 
 namespace qv {
 class Ref;

@@ -2,11 +2,14 @@
 
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/LayerTags.h"
+#include "Classes/block/frame/Navigator.h"
+#include "Classes/block/frame/ParentScene.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/base/StringFormat.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutReader.h"
@@ -22,17 +25,6 @@
 using qv::Node;
 using qv::ui::Button;
 using qv::ui::Widget;
-
-namespace {
-LevelLayer::LevelScreenMaker& levelScreenMaker() {
-    static LevelLayer::LevelScreenMaker maker;
-    return maker;
-}
-}  // namespace
-
-void LevelLayer::setLevelScreenMaker(LevelScreenMaker maker) {
-    levelScreenMaker() = std::move(maker);
-}
 
 LevelLayer* LevelLayer::createWithDifficulty(Difficulty mode, std::string modeTitle, int sceneIndex) {
     auto* list = new LevelLayer();
@@ -98,7 +90,7 @@ void LevelLayer::initUi() {
                                                    qv::TextHAlignment::CENTER, qv::TextVAlignment::CENTER);
             label->setPosition(title->getPosition());
             label->setName("sceneTitle");
-            if (title->getParent()) title->getParent()->addChild(label, 100);
+            if (title->getParent()) title->getParent()->addChild(label, zorder::kTextOverPicture);
         }
     }
 
@@ -176,20 +168,15 @@ void LevelLayer::initUi() {
 
 void LevelLayer::startLevel(int level) {
     if (starting_) return;
-    qv::Scene* game =
-        levelScreenMaker() ? levelScreenMaker()(mode_, sceneIndex_, level, modeTitle_) : nullptr;
-    if (!game) {
-        qv::logError("LevelLayer: no game screen for the level (start-up did not hand in its maker)");
-        return;
-    }
-    starting_ = true;
-    qv::Director::getInstance()->replaceScene(game);
+    starting_ = Navigator::current().playLevel(mode_, sceneIndex_, level, modeTitle_);
 }
 
 void LevelLayer::startNextLevel(int level) {
-    if (starting_) return;
+    Navigator& nav = Navigator::current();
+    if (starting_ || nav.isSwitchPending()) return;
     qv::Sprite* card = qv::Sprite::create("guochang.png");
-    if (!card) {
+    ParentScene* host = ParentScene::hostOf(this);
+    if (!card || !host) {
         startLevel(level);
         return;
     }
@@ -197,12 +184,13 @@ void LevelLayer::startNextLevel(int level) {
     addChild(card, zorder::kTransition);
     card->setPosition(v.width / 2, v.height / 2);
     card->setScale(0);
+    card->runAction(qv::ScaleTo::create(0.3f, v.width / 50));
+    // Nothing else opens while the card grows over the screen.
     starting_ = true;
-    card->runAction(
-        qv::Sequence::create(qv::ScaleTo::create(0.3f, v.width / 50), qv::CallFunc::create([this, level] {
-                                 starting_ = false;
-                                 startLevel(level);
-                             })));
+    nav.switchAfter(host, 0.3f, [this, self = qv::RefPtr<LevelLayer>(this), level] {
+        starting_ = false;
+        startLevel(level);
+    });
 }
 
 void LevelLayer::close() {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Classes/block/frame/LayoutLayer.h"
-#include "Classes/block/puzzle/BlockGame.h"
+#include "Classes/block/puzzle/rules/Difficulty.h"
 
 namespace qv {
 class Scene;
@@ -24,12 +24,6 @@ public:
     void initUi();
     // Fades the panel out over 1 s, then leaves.
     void close() override;
-
-    // Makes the game screen of a level. The game screen leads back here, so it is handed
-    // in by start-up rather than included (AppDelegate::configureEngine).
-    using LevelScreenMaker =
-        std::function<qv::Scene*(Difficulty, int sceneIndex, int level, std::string modeTitle)>;
-    static void setLevelScreenMaker(LevelScreenMaker maker);
 
     enum class LevelState { Completed, Next, Locked };
     static LevelState stateOf(int level, int progress);

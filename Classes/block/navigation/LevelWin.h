@@ -8,7 +8,7 @@
 
 #include "Classes/block/economy/Tables.h"
 #include "Classes/block/frame/CommonTool.h"
-#include "Classes/block/puzzle/BlockGame.h"
+#include "Classes/block/puzzle/rules/Difficulty.h"
 
 struct LevelContext {
     Difficulty mode = Easy;

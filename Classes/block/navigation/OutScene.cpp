@@ -47,14 +47,21 @@ T* seek(Node* root, const char* name) {
 }
 }  // namespace
 
-qv::Scene* OutScene::createScene() {
+qv::Scene* OutScene::createScene(const HomeDestination& where) {
     qv::Scene* scene = qv::Scene::create();
-    if (OutScene* layer = create()) scene->addChild(layer);
+    if (OutScene* layer = create(where)) scene->addChild(layer);
     return scene;
 }
 
-OutScene* OutScene::create() {
-    return qv::createAndInit<OutScene>();
+OutScene* OutScene::create(const HomeDestination& where) {
+    auto* home = new OutScene();
+    home->destination_ = where;
+    if (!home->init()) {
+        delete home;
+        return nullptr;
+    }
+    home->autorelease();
+    return home;
 }
 
 bool OutScene::init() {
@@ -82,7 +89,6 @@ void OutScene::initUi() {
     anims.addAnimationFile("jiangli0.plist");
     anims.addAnimationFile("jiangli.ExportJson");
 
-    CommonTool::getInstance()->homeLayerHost = this;
     AchievementSystem::getInstance()->isNewDay();
 
     keyListener_ = qv::EventListenerKeyboard::create();
@@ -106,7 +112,7 @@ void OutScene::initUi() {
         timeline_->gotoFrameAndPause(0);
     }
 
-    if (CommonTool::getInstance()->homeLayerFlag == 0) showLayer(LAYER_DIFFICULTY);
+    openAt(destination_);
 
     panel_ = seek(layout_, "Panel_2");
     auto closing = [this] { return isPopupClosing(); };
@@ -174,17 +180,45 @@ void OutScene::initUi() {
 
     int spacing = SDKUtil::getValue(1);
     qv::logInfo(qv::format("time = %d", spacing));
-    if (spacing != -100) CommonTool::getInstance()->interstitialSpacing = spacing;
+    if (spacing != -100) CommonTool::getInstance()->setInterstitialSpacing(spacing);
 
     qv::NotificationCenter::getInstance()->addObserver(
-        this, [this](qv::Ref* o) { flashRedPoint(o); }, "redpoint");
+        this, [this](qv::Ref* o) { flashRedPoint(o); }, notify::kRedPoint);
     flashRedPoint(nullptr);
 }
 
+void OutScene::openAt(const HomeDestination& where) {
+    switch (where.opening) {
+        case HomeDestination::Opening::ModeSelection:
+            showLayer(LAYER_DIFFICULTY);
+            break;
+        case HomeDestination::Opening::SceneSelection:
+            openScenes(where.mode, where.modeTitle);
+            break;
+        case HomeDestination::Opening::LevelSelection:
+            openLevels(where.mode, where.scene, where.modeTitle);
+            break;
+        case HomeDestination::Opening::Nothing:
+            break;
+    }
+}
+
 void OutScene::showLayer(Layer_Type type) {
-    if (type != LAYER_DIFFICULTY) return;
+    if (type != LAYER_DIFFICULTY || getChildByTag(LAYER_DIFFICULTY)) return;
     if (DifficultyLayer* modes = DifficultyLayer::create())
-        addChild(modes, zorder::kSelection, LAYER_DIFFICULTY);
+        Navigator::current().open(this, modes, zorder::kSelection, LAYER_DIFFICULTY);
+}
+
+bool OutScene::openScenes(int mode, const std::string& modeTitle) {
+    if (!rules::isMode(mode)) return false;
+    DifficultyLevel* scenes = DifficultyLevel::createWithDifficulty(Difficulty(mode), modeTitle);
+    return scenes && Navigator::current().open(this, scenes, zorder::kSelection, LAYER_SCENES);
+}
+
+bool OutScene::openLevels(int mode, int scene, const std::string& modeTitle) {
+    if (!rules::isMode(mode)) return false;
+    LevelLayer* levels = LevelLayer::createWithDifficulty(Difficulty(mode), modeTitle, scene);
+    return levels && Navigator::current().open(this, levels, zorder::kSelection, LAYER_LEVELS);
 }
 
 void OutScene::closeAllView() {
@@ -198,9 +232,9 @@ void OutScene::onGradeArea() {
 
 void OutScene::onModesButton() {
     if (getChildByTag(LAYER_DIFFICULTY)) return;
+    // A selection already on its way out (a scene or level picked) keeps its switch.
+    if (!Navigator::current().switchAfter(this, 1.0f, [this] { showLayer(LAYER_DIFFICULTY); })) return;
     closeAllView();
-    runAction(qv::Sequence::create(qv::DelayTime::create(1.0f),
-                                   qv::CallFunc::create([this] { showLayer(LAYER_DIFFICULTY); })));
 }
 
 void OutScene::onFacebookButton() {
@@ -213,31 +247,38 @@ void OutScene::onFacebookButton() {
 // ---- Pop-ups of the home screen (each adds its layer at z-order kPopup under its tag) ----
 
 void OutScene::openGrade() {
-    if (GradeLayer* grade = GradeLayer::create()) addChild(grade, zorder::kPopup, LAYER_GRADE);
+    if (GradeLayer* grade = GradeLayer::create())
+        Navigator::current().open(this, grade, zorder::kPopup, LAYER_GRADE);
 }
 void OutScene::openDaily() {
-    if (DailyLayer* daily = DailyLayer::create()) addChild(daily, zorder::kPopup, LAYER_DAILY);
+    if (DailyLayer* daily = DailyLayer::create())
+        Navigator::current().open(this, daily, zorder::kPopup, LAYER_DAILY);
 }
 void OutScene::openMoreGames() {
-    if (MoreGame* more = MoreGame::create()) addChild(more, zorder::kPopup, LAYER_MORE_GAMES);
+    if (MoreGame* more = MoreGame::create())
+        Navigator::current().open(this, more, zorder::kPopup, LAYER_MORE_GAMES);
 }
 void OutScene::openFacebookLogin() {
     qv::logInfo("toLoginLayer");
-    if (auto* login = FaceBookLoginLayer::create()) addChild(login, zorder::kPopup, LAYER_FB_LOGIN);
+    if (auto* login = FaceBookLoginLayer::create())
+        Navigator::current().open(this, login, zorder::kPopup, LAYER_FB_LOGIN);
 }
 void OutScene::openFacebookShare() {
     qv::logInfo("toShareLayer");
-    if (auto* share = FaceBookShareLayer::create()) addChild(share, zorder::kPopup, LAYER_FB_SHARE);
+    if (auto* share = FaceBookShareLayer::create())
+        Navigator::current().open(this, share, zorder::kPopup, LAYER_FB_SHARE);
 }
 void OutScene::openAchievements() {
     if (TaskLayer* tasks = TaskLayer::createWithType(TA_ACHIEVEMENT))
-        addChild(tasks, zorder::kPopup, LAYER_ACHIEVEMENTS);
+        Navigator::current().open(this, tasks, zorder::kPopup, LAYER_ACHIEVEMENTS);
 }
 void OutScene::openSettings() {
-    if (SetLayer* settings = SetLayer::create()) addChild(settings, zorder::kPopup, LAYER_SETTINGS);
+    if (SetLayer* settings = SetLayer::create())
+        Navigator::current().open(this, settings, zorder::kPopup, LAYER_SETTINGS);
 }
 void OutScene::openDraw() {
-    if (DrawLayer* draw = DrawLayer::create()) addChild(draw, zorder::kPopup, LAYER_DRAW);
+    if (DrawLayer* draw = DrawLayer::create())
+        Navigator::current().open(this, draw, zorder::kPopup, LAYER_DRAW);
 }
 
 // ---- Timers ----
@@ -289,16 +330,10 @@ void OutScene::flashRedPoint(qv::Ref*) {
 // ---- Back key ----
 
 void OutScene::onKeyReleased(qv::KeyCode key, qv::Event*) {
-    if (key != qv::KeyCode::BACK || isPopupClosing()) return;
-    for (int tag : kHomeBackKeyOrder) {
-        Node* layer = getChildByTag(tag);
-        if (!layer) continue;
-        layer->removeFromParent();
-        // A layer removed in the middle of its closing animation never clears the flag.
-        setPopupClosing(false);
-        if (tag == LAYER_SCENES || tag == LAYER_LEVELS) showLayer(LAYER_DIFFICULTY);
-        return;
-    }
+    if (key != qv::KeyCode::BACK || isPopupClosing() || Navigator::current().isSwitchPending()) return;
+    const int closed = Navigator::closeTop(this, kHomeBackKeyOrder);
+    if (closed == LAYER_SCENES || closed == LAYER_LEVELS) showLayer(LAYER_DIFFICULTY);
+    if (closed >= 0) return;
     if (nativeAdShown_)
         SDKUtil::hideNative(5);
     else
@@ -308,8 +343,7 @@ void OutScene::onKeyReleased(qv::KeyCode key, qv::Event*) {
 
 void OutScene::onExit() {
     ParentScene::onExit();
-    qv::NotificationCenter::getInstance()->removeObserver(this, "redpoint");
+    qv::NotificationCenter::getInstance()->removeObserver(this, notify::kRedPoint);
     unscheduleUpdate();
     unschedule("updateDraw");
-    if (CommonTool::getInstance()->homeLayerHost == this) CommonTool::getInstance()->homeLayerHost = nullptr;
 }

@@ -2,11 +2,14 @@
 // Its fixed frame carries the grade bar, the coin counter, the lucky-draw button with its
 // countdown and a row of buttons; its centre hosts the mode, scene and level selections
 // and the pop-ups opened from them, each under its `Layer_Type` tag.
-// While it is on stage it is CommonTool's home layer host; it clears that weak pointer
-// when it leaves.
+// Every layer opens through the navigator, which refuses an opening while another switch
+// is pending; the back key closes the layer drawn on top.
 #pragma once
 
+#include <string>
+
 #include "Classes/block/frame/LayerTags.h"
+#include "Classes/block/frame/Navigator.h"
 #include "Classes/block/frame/ParentScene.h"
 
 namespace qv {
@@ -24,13 +27,17 @@ class Widget;
 
 class OutScene : public ParentScene {
 public:
-    static qv::Scene* createScene();
-    static OutScene* create();
+    // A new home screen that opens `where` at once (by default the mode selection).
+    static qv::Scene* createScene(const HomeDestination& where = {});
+    static OutScene* create(const HomeDestination& where = {});
     bool init() override;
     void initUi();
 
     // 0 adds the mode selection; any other value does nothing.
     void showLayer(Layer_Type type);
+    // The scene selection of a mode, the level selection of a scene.
+    bool openScenes(int mode, const std::string& modeTitle);
+    bool openLevels(int mode, int scene, const std::string& modeTitle);
     // Closes the scene and level selections that are open, with their animations.
     void closeAllView();
     void onKeyReleased(qv::KeyCode key, qv::Event* event);
@@ -59,6 +66,7 @@ private:
     void onGradeArea();
     void onModesButton();
     void onFacebookButton();
+    void openAt(const HomeDestination& where);
 
     qv::Node* layout_ = nullptr;               // child: root of "CSBs/MainScene.csb"
     qv::ActionTimeline* timeline_ = nullptr;   // runs on layout_
@@ -69,4 +77,5 @@ private:
     qv::Node* achievementRedPoint_ = nullptr;  // "redPoint_19" in "Button_2_0"
     qv::ui::Widget* drawButton_ = nullptr;     // "Button_3"
     qv::EventListenerKeyboard* keyListener_ = nullptr;
+    HomeDestination destination_;
 };

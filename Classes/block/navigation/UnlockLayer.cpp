@@ -92,7 +92,7 @@ void UnlockLayer::initUi() {
     }
 
     qv::NotificationCenter::getInstance()->addObserver(
-        this, [this](qv::Ref* o) { getNotification(o); }, "reflashTask");
+        this, [this](qv::Ref* o) { getNotification(o); }, notify::kRefreshTasks);
     refreshTask();
 }
 
@@ -116,7 +116,7 @@ void UnlockLayer::unlock(economy::Purchase what) {
     if (!bought) return;
     close();
     if (what == economy::Purchase::Scene)
-        qv::NotificationCenter::getInstance()->postNotification("reflashScene");
+        qv::NotificationCenter::getInstance()->postNotification(notify::kRefreshScenes);
 }
 
 void UnlockLayer::refreshTask() {
@@ -131,7 +131,7 @@ void UnlockLayer::refreshTask() {
     else if (teaser.kind == WinLayer::Teaser::Achievement)
         row = Task::createWithAchievementType(AchievementType(teaser.type));
     if (!row) return;
-    // Collecting its reward here posts "reflashTask", and this pop-up rebuilds the row.
+    // Collecting its reward here posts notify::kRefreshTasks, and this pop-up rebuilds the row.
     row->setInTaskScreen(false);
     row->setPosition(300, 60);
     host->addChild(row);
@@ -151,5 +151,5 @@ void UnlockLayer::close() {
 void UnlockLayer::onExit() {
     BaseLayer::onExit();
     SDKUtil::hideNative(2);
-    qv::NotificationCenter::getInstance()->removeObserver(this, "reflashTask");
+    qv::NotificationCenter::getInstance()->removeObserver(this, notify::kRefreshTasks);
 }

@@ -1,12 +1,12 @@
 // The unlock pop-up (home screen tag 5): opens a locked mode (its first scene) for 1000
 // coins or a further scene for 500, and shows the task teaser row. Too few coins: the
-// button only sounds. A scene unlock posts "reflashScene" so the open scene selection
+// button only sounds. A scene unlock posts notify::kRefreshScenes so the open scene selection
 // updates its badge.
 #pragma once
 
 #include "Classes/block/economy/Tables.h"
 #include "Classes/block/frame/BaseLayer.h"
-#include "Classes/block/puzzle/BlockGame.h"
+#include "Classes/block/puzzle/rules/Difficulty.h"
 
 namespace qv {
 class Node;

@@ -1,6 +1,7 @@
 #include "Classes/block/navigation/WinLayer.h"
 
 #include "Classes/block/frame/GlobalSchedule.h"
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
@@ -50,11 +51,11 @@ void WinLayer::initUi() {
     const int language = state::Language.get();
     playEffectIfSoundOn("sounds/audio_victory.ogg");
 
-    const bool loaded = loadLayout("CSBs/15shengli.csb", 100);
+    const bool loaded = loadLayout("CSBs/15shengli.csb", zorder::kPopupLayout);
     touchBlocker_ = ui::Panel::create();
     touchBlocker_->setContentSize(v);
     touchBlocker_->setTouchEnabled(false);
-    addChild(touchBlocker_, 20000);
+    addChild(touchBlocker_, zorder::kReward);
     setCloseRange(kCloseFrom, kCloseTo);
     playOnce(kOpenFrom, kOpenTo);
     runAction(Sequence::create(DelayTime::create(1.25f), CallFunc::create([this] { advertisementStep(); })));
@@ -114,7 +115,7 @@ void WinLayer::initUi() {
     }
     refreshTask();
     NotificationCenter::getInstance()->addObserver(
-        this, [this](Ref* sender) { getNotification(sender); }, "reflashTask");
+        this, [this](Ref* sender) { getNotification(sender); }, notify::kRefreshTasks);
 }
 
 // ------------------------------------------------------------------ the grade area
@@ -189,7 +190,8 @@ void WinLayer::gradeReward() {
     Vec2 start = Vec2(400, 640) + Vec2(0, (v.height - 1280) / 2);
     if (gradeArea_)
         start = convertToNodeSpace(gradeArea_->convertToWorldSpace(gradeArea_->getAnchorPointInPoints()));
-    if (FlyCoinLayer* coins = FlyCoinLayer::createPrepaid(win_.gradeCoins, start)) addChild(coins, 20000);
+    if (FlyCoinLayer* coins = FlyCoinLayer::createPrepaid(win_.gradeCoins, start))
+        addChild(coins, zorder::kReward);
     runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([this] {
                                    if (SDKUtil::hasNative(NATIVE_VICTORY))
                                        SDKUtil::addNativeEvent(NATIVE_VICTORY);
@@ -208,7 +210,7 @@ bool WinLayer::isBlockingTouches() const {
 // ------------------------------------------------------------------ advertising
 
 void WinLayer::advertisementStep() {
-    if (GlobalSchedule::getAdTimes() >= CommonTool::getInstance()->interstitialSpacing)
+    if (GlobalSchedule::getAdTimes() >= CommonTool::getInstance()->interstitialSpacing())
         SDKUtil::hasInters(this, &WinLayer::hasIntersCallback, INTERSTITIAL_VICTORY_QUERY);
     SDKUtil::addNativeEvent(NATIVE_VICTORY);
 }
@@ -219,7 +221,7 @@ bool WinLayer::hasIntersCallback(int result) {
     GlobalSchedule::resetAdTimes();
     const int v = SDKUtil::getValue(1);
     logInfo(qv::format("time = %d", v));
-    if (v != -100) CommonTool::getInstance()->interstitialSpacing = v;
+    if (v != -100) CommonTool::getInstance()->setInterstitialSpacing(v);
     return true;
 }
 
@@ -260,7 +262,7 @@ void WinLayer::refreshTask() {
 }
 
 // The task screen's row, with its in-task-screen flag cleared: collecting its reward posts
-// "reflashTask" and this screen rebuilds the row.
+// notify::kRefreshTasks and this screen rebuilds the row.
 void WinLayer::addTeaserRow(Node* host, const Teaser& teaser) {
     Task* row = teaser.kind == Teaser::Task ? Task::createWithTaskType(TaskType(teaser.type))
                                             : Task::createWithAchievementType(AchievementType(teaser.type));
@@ -289,7 +291,7 @@ void WinLayer::close() {
 }
 
 void WinLayer::onExit() {
-    NotificationCenter::getInstance()->removeObserver(this, "reflashTask");
+    NotificationCenter::getInstance()->removeObserver(this, notify::kRefreshTasks);
     SDKUtil::hideNative(NATIVE_VICTORY);
     BaseLayer::onExit();
 }

@@ -61,7 +61,7 @@ private:
     void addTeaserRow(qv::Node* host, const Teaser& teaser);
 
     qv::Node* panel_ = nullptr;              // "Panel_4"
-    qv::ui::Panel* touchBlocker_ = nullptr;  // child, z 20000
+    qv::ui::Panel* touchBlocker_ = nullptr;  // child, at zorder::kReward
     qv::ui::TextBMFont* progressLabel_ = nullptr;
     qv::ProgressTimer* progressBar_ = nullptr;  // child of "chengjiu"
     qv::ui::TextBMFont* gradeLabel_ = nullptr;

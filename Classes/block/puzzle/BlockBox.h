@@ -1,6 +1,6 @@
 // A piece: a node holding its cells (MoveBox children) and, while dragged, their
 // shadows. Its content size is its touch area in the tray; `home` is where it rests there.
-// The tray (touch bar) owns it, under the tag colour + 500.
+// The tray (touch bar) owns it, under the tag boardtag::kPieceBase + colour.
 #pragma once
 
 #include "engine/scene/Node.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/puzzle/BlockBox.h"
 #include "Classes/block/puzzle/BlockCell.h"
@@ -18,25 +19,17 @@
 
 using namespace qv;
 
-BlockCell* BlockGame::BlockBgArr[7][9] = {};
-MoveBox* BlockGame::MoveBoxArr[13][50] = {};
-int BlockGame::m_level = 0;
-
 namespace {
 constexpr Vec2 kDragLift{0, 150};
 constexpr float kDragScale = 2.0f;
-constexpr int kDragZ = 100;
-constexpr int kRestZ = 10;
 constexpr float kReturnTime = 0.2f;
-constexpr int kShadowTagBase = 18000;
-constexpr int kPieceTagBase = 500;
 
 // Every cell node of the current board, in reading order.
 template <class F>
-void forEachCell(F&& f) {
+void forEachCell(BlockCell* const (&cells)[7][9], F&& f) {
     for (int r = 0; r < 7; ++r)
         for (int c = 0; c < 9; ++c)
-            if (BlockCell* cell = BlockGame::BlockBgArr[r][c]) f(cell);
+            if (BlockCell* cell = cells[r][c]) f(cell);
 }
 
 rules::GridPos posOf(const BlockCell* c) {
@@ -65,17 +58,17 @@ bool BlockGame::initWithSurfaceChild(int level, const rules::LevelElement& board
     area_ = play.size;
     setScale(play.scale);
     setPosition(play.origin);
-    currentBox = nullptr;
-    for (auto& row : MoveBoxArr)
+    currentBox_ = nullptr;
+    for (auto& row : pieceCells_)
         for (auto& e : row) e = nullptr;
-    for (auto& row : BlockBgArr)
+    for (auto& row : cells_)
         for (auto& e : row) e = nullptr;
-    for (auto& row : shadowTable)
+    for (auto& row : shadowTable_)
         for (auto& e : row) e = nullptr;
-    m_level = level;
+    level_ = level;
     boardElement_ = &board;
     trayElement_ = &tray;
-    returning = false;
+    returning_ = false;
     initMap(level);
     boardElement_ = trayElement_ = nullptr;
     return true;
@@ -97,11 +90,11 @@ void BlockGame::initMap(int) {
             shadow->setPosition(bc.position);
             shadow->setScale(1.0f);
             addChild(shadow, 1);
-            shadowList.push_back(shadow);
-            shadowTable[bc.pos.row][bc.pos.column] = shadow;
+            shadowList_.push_back(shadow);
+            shadowTable_[bc.pos.row][bc.pos.column] = shadow;
         }
         addChild(cell, 2);
-        BlockBgArr[bc.pos.row][bc.pos.column] = cell;
+        cells_[bc.pos.row][bc.pos.column] = cell;
     }
 
     listener_ = EventListenerTouchOneByOne::create();
@@ -122,24 +115,24 @@ Vec2 BlockGame::autoVec() {
     const Vec2 before = board_.centre();
     for (const rules::BoardCell& bc : board_.cells()) {
         if (BlockCell* c = cellAt(bc.pos)) c->setPosition(bc.position);
-        if (Sprite* s = shadowTable[bc.pos.row][bc.pos.column]) s->setPosition(bc.position);
+        if (Sprite* s = shadowTable_[bc.pos.row][bc.pos.column]) s->setPosition(bc.position);
     }
     return before;
 }
 
 void BlockGame::initTouchBar() {
-    touchBar = Node::create();
-    touchBar->setPosition(rules::touchBarOrigin(area_));
-    touchBar->setContentSize({800, 200});
-    touchBar->setScale(rules::touchBarScaleX(area_), 1.0f);
-    addChild(touchBar, 10);
+    touchBar_ = Node::create();
+    touchBar_->setPosition(rules::touchBarOrigin(area_));
+    touchBar_->setContentSize({800, 200});
+    touchBar_->setScale(rules::touchBarScaleX(area_), 1.0f);
+    addChild(touchBar_, 10);
 
-    trayBackground = Sprite::create("xiaoyuanshudiban.png");
-    if (trayBackground) {
-        const qv::Rect r = rules::trayBackgroundRect(trayBackground->getContentSize(), area_);
-        trayBackground->setScale(r.size.height / trayBackground->getContentSize().height);
-        trayBackground->setPosition(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
-        addChild(trayBackground, 1);
+    trayBackground_ = Sprite::create("xiaoyuanshudiban.png");
+    if (trayBackground_) {
+        const qv::Rect r = rules::trayBackgroundRect(trayBackground_->getContentSize(), area_);
+        trayBackground_->setScale(r.size.height / trayBackground_->getContentSize().height);
+        trayBackground_->setPosition(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
+        addChild(trayBackground_, 1);
     }
 
     // The grey hexagons: the empty places of the pieces.
@@ -147,7 +140,7 @@ void BlockGame::initTouchBar() {
         if (Sprite* hex = Sprite::createWithSpriteFrameName("Hexagonal.png")) {
             hex->setPosition(place);
             hex->setScale(rules::kTrayScale);
-            touchBar->addChild(hex, 2);
+            touchBar_->addChild(hex, 2);
         }
     }
 
@@ -160,21 +153,31 @@ void BlockGame::initTouchBar() {
         for (size_t n = 0; n < piece.cells.size(); ++n) {
             MoveBox* cell = MoveBox::create(piece.color, piece.cells[n].column, piece.cells[n].row);
             if (!cell) continue;
-            MoveBoxArr[piece.color][n] = cell;
+            pieceCells_[piece.color][n] = cell;
             cell->setPosition(piece.cellSpots[n]);
             cell->setScale(rules::kTrayScale);
             box->addChild(cell, 100);
         }
-        touchBar->addChild(box, kRestZ, piece.color + kPieceTagBase);
+        touchBar_->addChild(box, zorder::kPieceAtRest, piece.color + boardtag::kPieceBase);
     }
 }
 
 BlockCell* BlockGame::cellAt(rules::GridPos p) const {
-    return rules::onBoard(p) ? BlockBgArr[p.row][p.column] : nullptr;
+    return rules::onBoard(p) ? cells_[p.row][p.column] : nullptr;
+}
+
+qv::Sprite* BlockGame::shadowAt(rules::GridPos p) const {
+    return rules::onBoard(p) ? shadowTable_[p.row][p.column] : nullptr;
+}
+
+MoveBox* BlockGame::pieceCell(int colour, int n) const {
+    if (colour < 0 || colour >= 13 || n < 0 || n >= 50) return nullptr;
+    return pieceCells_[colour][n];
 }
 
 BlockBox* BlockGame::pieceNode(int color) const {
-    return touchBar ? dynamic_cast<BlockBox*>(touchBar->getChildByTag(color + kPieceTagBase)) : nullptr;
+    return touchBar_ ? dynamic_cast<BlockBox*>(touchBar_->getChildByTag(color + boardtag::kPieceBase))
+                     : nullptr;
 }
 
 // ------------------------------------------------------------------ dragging
@@ -188,31 +191,31 @@ void BlockGame::playEffect(const char* name) const {
 }
 
 Vec2 BlockGame::toTouchBar(Touch* touch) const {
-    return touchBar->convertToNodeSpace(touch->getLocation());
+    return touchBar_->convertToNodeSpace(touch->getLocation());
 }
 
 void BlockGame::addDragShadows(BlockBox* box) {
     for (int n = 0; n < 50; ++n) {
-        MoveBox* c = MoveBoxArr[box->color][n];
+        MoveBox* c = pieceCells_[box->color][n];
         if (!c) continue;
         if (Sprite* s = Sprite::createWithSpriteFrameName("MoveBox_Bottom.png")) {
             s->setPosition(c->getPosition());
             s->setScale(0.5f);
-            box->addChild(s, 0, kShadowTagBase + n);
+            box->addChild(s, 0, boardtag::kShadowBase + n);
         }
     }
 }
 
 void BlockGame::removeDragShadows(BlockBox* box) {
-    for (int n = 0; n < 50; ++n) box->removeChildByTag(kShadowTagBase + n);
+    for (int n = 0; n < 50; ++n) box->removeChildByTag(boardtag::kShadowBase + n);
 }
 
 void BlockGame::liftPiece(BlockBox* box, Vec2 t, int touchId) {
-    currentBox = box;
+    currentBox_ = box;
     dragTouch_ = touchId;
     box->setVisible(true);
     box->setScale(kDragScale);
-    box->setLocalZOrder(kDragZ);
+    box->setLocalZOrder(zorder::kPieceDragged);
     box->setPosition(t + kDragLift);
     addDragShadows(box);
 }
@@ -223,19 +226,19 @@ void BlockGame::abandonDrag() {
         if (b && !board_.cell(p)->filled) b->hideAlphaSprite();
     }
     board_.clearPreview();
-    if (BlockBox* box = currentBox) {
+    if (BlockBox* box = currentBox_) {
         removeDragShadows(box);
         box->setScale(1.0f);
         box->setPosition(box->home);
-        box->setLocalZOrder(kRestZ);
+        box->setLocalZOrder(zorder::kPieceAtRest);
     }
-    currentBox = nullptr;
+    currentBox_ = nullptr;
     dragTouch_ = -1;
 }
 
 bool BlockGame::onTouchesBegan(Touch* touch, Event*) {
     playEffect("audio_shape_Choice.ogg");
-    if (!touchEnabled || returning) return false;
+    if (!touchEnabled_ || returning_) return false;
     // A drag still under way (a second finger) ends here: nothing of it survives.
     abandonDrag();
     const Vec2 t = toTouchBar(touch);
@@ -244,7 +247,7 @@ bool BlockGame::onTouchesBegan(Touch* touch, Event*) {
     if (const rules::BoardCell* picked = board_.placedCellAt(convertToNodeSpace(touch->getLocation()))) {
         const int fill = picked->fillColor;
         board_.lift(fill);
-        forEachCell([&](BlockCell* b) {
+        forEachCell(cells_, [&](BlockCell* b) {
             if (board_.cell(posOf(b))->fillColor == fill) b->hideAlphaSprite();
         });
         if (BlockBox* box = pieceNode(fill)) liftPiece(box, t, touch->getId());
@@ -259,20 +262,20 @@ bool BlockGame::onTouchesBegan(Touch* touch, Event*) {
 }
 
 void BlockGame::onTouchesMoved(Touch* touch, Event*) {
-    if (!touchEnabled || returning || !currentBox || touch->getId() != dragTouch_) return;
-    currentBox->setPosition(toTouchBar(touch) + kDragLift);
+    if (!touchEnabled_ || returning_ || !currentBox_ || touch->getId() != dragTouch_) return;
+    currentBox_->setPosition(toTouchBar(touch) + kDragLift);
     board_.clearPreview();
-    MoveBox* anchor = MoveBoxArr[currentBox->color][0];
+    MoveBox* anchor = pieceCells_[currentBox_->color][0];
     if (anchor)
         board_.setPreview(
-            board_.dropTarget(currentBox->color, convertToNodeSpace(anchor->convertToWorldSpace({0, 0}))));
+            board_.dropTarget(currentBox_->color, convertToNodeSpace(anchor->convertToWorldSpace({0, 0}))));
     showPreview();
 }
 
 // The drop target in the piece's colour at opacity 100; every other empty cell plain.
 void BlockGame::showPreview() {
-    const std::string frame = currentBox ? qv::format("HexColor%d.png", currentBox->color) : "";
-    forEachCell([&](BlockCell* b) {
+    const std::string frame = currentBox_ ? qv::format("HexColor%d.png", currentBox_->color) : "";
+    forEachCell(cells_, [&](BlockCell* b) {
         const rules::GridPos p = posOf(b);
         if (board_.isSelected(p))
             b->showAlphaWithName(frame);
@@ -282,8 +285,8 @@ void BlockGame::showPreview() {
 }
 
 void BlockGame::onTouchesEnded(Touch* touch, Event*) {
-    if (!touchEnabled || !currentBox || touch->getId() != dragTouch_) return;
-    BlockBox* box = currentBox;
+    if (!touchEnabled_ || !currentBox_ || touch->getId() != dragTouch_) return;
+    BlockBox* box = currentBox_;
     dragTouch_ = -1;
     removeDragShadows(box);
     if (board_.canPlace()) {
@@ -297,41 +300,41 @@ void BlockGame::onTouchesEnded(Touch* touch, Event*) {
         }
         board_.place(box->color);
         box->setVisible(false);
-        currentBox = nullptr;
+        currentBox_ = nullptr;
         if (board_.allFilled()) winAction();
         return;
     }
-    returning = true;
-    touchEnabled = false;
+    returning_ = true;
+    touchEnabled_ = false;
     box->runAction(Sequence::create(
         Spawn::create(MoveTo::create(kReturnTime, box->home), ScaleTo::create(kReturnTime, 1.0f)),
         CallFunc::create([this, box] {
-            box->setLocalZOrder(kRestZ);
-            returning = false;
-            touchEnabled = true;
+            box->setLocalZOrder(zorder::kPieceAtRest);
+            returning_ = false;
+            touchEnabled_ = true;
             playEffect("audio_shape_give_up.ogg");
         })));
-    box->setLocalZOrder(kRestZ);
-    currentBox = nullptr;
+    box->setLocalZOrder(zorder::kPieceAtRest);
+    currentBox_ = nullptr;
 }
 
 void BlockGame::onTouchesCancelled(Touch* touch, Event*) {
-    if (currentBox && touch->getId() == dragTouch_) abandonDrag();
+    if (currentBox_ && touch->getId() == dragTouch_) abandonDrag();
 }
 
 // ------------------------------------------------------------------ completion, retry, skip
 
 void BlockGame::winAction() {
     const float drop = area_.height;
-    touchBar->setVisible(false);
-    if (trayBackground) trayBackground->setVisible(false);
+    touchBar_->setVisible(false);
+    if (trayBackground_) trayBackground_->setVisible(false);
     if (callbacks_.completionStarted) callbacks_.completionStarted();
-    for (Sprite* s : shadowList) s->removeFromParent();
-    shadowList.clear();
-    for (auto& row : shadowTable)
+    for (Sprite* s : shadowList_) s->removeFromParent();
+    shadowList_.clear();
+    for (auto& row : shadowTable_)
         for (auto& s : row) s = nullptr;
     Random& rnd = Random::getInstance();
-    forEachCell([&](BlockCell* cell) {
+    forEachCell(cells_, [&](BlockCell* cell) {
         int a = rnd.randomInt(0, 600) - 300;
         int height = rnd.randomInt(500, 600);
         int rotation = rnd.randomInt(0, 720) - 360;
@@ -345,22 +348,22 @@ void BlockGame::winAction() {
 }
 
 void BlockGame::reTry() {
-    if (returning) return;
+    if (returning_) return;
     abandonDrag();
     board_.reset();
-    forEachCell([](BlockCell* b) {
+    forEachCell(cells_, [](BlockCell* b) {
         if (!b->isFixed()) b->showAlphaWithName("Hexagonal.png");
     });
     for (const rules::Piece& piece : board_.pieces()) {
         BlockBox* box = pieceNode(piece.color);
         if (!box) continue;
-        returning = true;
+        returning_ = true;
         box->setVisible(true);
         box->runAction(Sequence::create(
             Spawn::create(MoveTo::create(kReturnTime, box->home), ScaleTo::create(kReturnTime, 1.0f)),
             CallFunc::create([this, box] {
-                box->setLocalZOrder(kRestZ);
-                returning = false;
+                box->setLocalZOrder(zorder::kPieceAtRest);
+                returning_ = false;
             })));
     }
 }
@@ -368,7 +371,7 @@ void BlockGame::reTry() {
 void BlockGame::fillSolutionCells(int colour) {
     board_.fillSolution(colour);
     const std::string frame = qv::format("HexColor%d.png", colour);
-    forEachCell([&](BlockCell* b) {
+    forEachCell(cells_, [&](BlockCell* b) {
         if (b->isFixed() || b->color != colour) return;
         b->showAlphaWithName(frame);
         b->overlaySprite->setOpacity(255);
@@ -378,7 +381,7 @@ void BlockGame::fillSolutionCells(int colour) {
 
 void BlockGame::nextLevelAction() {
     if (callbacks_.skipStarted) callbacks_.skipStarted();
-    touchEnabled = false;
+    touchEnabled_ = false;
     reTry();
     float delay = 0.2f;
     for (int k = 0; k <= rules::kMaxPieceColour; ++k) {
@@ -386,7 +389,7 @@ void BlockGame::nextLevelAction() {
         if (!box) continue;
         const std::optional<Vec2> centre = board_.solutionCentre(k);
         if (!centre) continue;
-        const Vec2 target = *centre - touchBar->getPosition();
+        const Vec2 target = *centre - touchBar_->getPosition();
         box->runAction(
             Sequence::create(DelayTime::create(delay),
                              Spawn::create(MoveTo::create(0.3f, target), ScaleTo::create(0.3f, 2.0f)),
@@ -402,7 +405,7 @@ bool BlockGame::doPodintOut() {
     const std::optional<rules::Hint> hint = board_.nextHint();
     if (!hint) return false;
     board_.reveal(*hint);
-    forEachCell([&](BlockCell* b) {
+    forEachCell(cells_, [&](BlockCell* b) {
         if (b->isFixed() || b->color != hint->color) return;
         Sprite* s = b->colorSprite;
         s->setVisible(true);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Classes/block/puzzle/rules/Board.h"
+#include "Classes/block/puzzle/rules/Difficulty.h"
 #include "Classes/block/puzzle/rules/LevelElement.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
@@ -27,8 +28,6 @@ class EventListenerTouchOneByOne;
 class BlockCell;
 class BlockBox;
 class MoveBox;
-
-enum Difficulty { Easy = 0, Normal = 1, Hard = 2, VeryHard = 3 };
 
 // What the board asks of the screen it is on. The screen sets them when it installs the
 // board; a board without them (a test's bare board) just plays.
@@ -68,20 +67,19 @@ public:
     [[nodiscard]] BlockCell* cellAt(rules::GridPos p) const;
     [[nodiscard]] BlockBox* pieceNode(int color) const;
 
-    static BlockCell* BlockBgArr[7][9];
-    static MoveBox* MoveBoxArr[13][50];
-    static int m_level;
-
-    // ---- Drawn state (read by the game screen and by tests) ----
-    qv::Node* touchBar = nullptr;
-    BlockBox* currentBox = nullptr;
-    std::vector<qv::Sprite*> shadowList;
-    qv::Sprite* shadowTable[7][9] = {};
-    bool returning = false;
-    Difficulty mode = Easy;
-    int sceneIndex = 0;
-    bool touchEnabled = true;
-    qv::Sprite* trayBackground = nullptr;
+    // The drop shadow drawn on a board cell while a piece is dragged, or null.
+    [[nodiscard]] qv::Sprite* shadowAt(rules::GridPos p) const;
+    // Cell n (0-based) of the piece of `colour` in the tray, or null.
+    [[nodiscard]] MoveBox* pieceCell(int colour, int n) const;
+    // The level number this board was built for.
+    [[nodiscard]] int level() const { return level_; }
+    // The node holding the tray and the pieces; the piece being dragged, or null.
+    [[nodiscard]] qv::Node* touchBar() const { return touchBar_; }
+    [[nodiscard]] BlockBox* currentBox() const { return currentBox_; }
+    [[nodiscard]] qv::Sprite* trayBackground() const { return trayBackground_; }
+    // True while a piece flies home or the board resets: touches are ignored.
+    [[nodiscard]] bool isReturning() const { return returning_; }
+    [[nodiscard]] bool isTouchEnabled() const { return touchEnabled_; }
 
 private:
     void addDragShadows(BlockBox* box);
@@ -96,6 +94,16 @@ private:
     qv::Vec2 toTouchBar(qv::Touch* touch) const;
 
     rules::Board board_;
+    int level_ = 0;
+    BlockCell* cells_[7][9] = {};           // children: the board's cell nodes, by row and column
+    MoveBox* pieceCells_[13][50] = {};      // children of the pieces: their cells, by colour
+    qv::Sprite* shadowTable_[7][9] = {};    // children: the drop shadows of the dragged piece
+    std::vector<qv::Sprite*> shadowList_;   // the same shadows, in the order they were added
+    qv::Node* touchBar_ = nullptr;          // child
+    BlockBox* currentBox_ = nullptr;        // the piece being dragged
+    qv::Sprite* trayBackground_ = nullptr;  // child of touchBar_
+    bool returning_ = false;
+    bool touchEnabled_ = true;
     int dragTouch_ = -1;                                 // the touch that drags currentBox
     qv::Size area_;                                      // the play area's size (rules::playArea)
     const rules::LevelElement* boardElement_ = nullptr;  // only while building

@@ -4,15 +4,13 @@
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/frame/LayerTags.h"
+#include "Classes/block/frame/Navigator.h"
 #include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/goals/GetGoldLayer.h"
-#include "Classes/block/navigation/DifficultyLevel.h"
-#include "Classes/block/navigation/LevelLayer.h"
 #include "Classes/block/navigation/LevelWin.h"
-#include "Classes/block/navigation/OutScene.h"
 #include "Classes/block/navigation/WinLayer.h"
 #include "Classes/block/puzzle/CompletionPopup.h"
 #include "Classes/block/puzzle/LevelLoader.h"
@@ -58,28 +56,27 @@ GameScene* GameScene::createWithHard(Difficulty d, int s, int level, std::string
 
 bool GameScene::initWithHard(Difficulty d, int s, int level, std::string title) {
     if (!ParentScene::init()) return false;
-    difficulty = d;
-    sceneIndex = s;
-    levelNumber = level;
-    modeTitle = std::move(title);
+    difficulty_ = d;
+    sceneIndex_ = s;
+    levelNumber_ = level;
+    modeTitle_ = std::move(title);
     initUi();
     return true;
 }
 
 Button* GameScene::button(const char* name) const {
-    return buttonPanel ? dynamic_cast<Button*>(buttonPanel->getChildByName(name)) : nullptr;
+    return buttonPanel_ ? dynamic_cast<Button*>(buttonPanel_->getChildByName(name)) : nullptr;
 }
 
 void GameScene::initUi() {
-    CommonTool::getInstance()->currGameScene = this;
     initTouchBlocker();
     initKeyListener();
     initLayout();
     initMenu();
     initHintAndSkip();
     initTransition();
-    state::lastHard.set(difficulty);
-    state::lastScene.set(sceneIndex);
+    state::lastHard.set(difficulty_);
+    state::lastScene.set(sceneIndex_);
     scheduleUpdate();
     initSideButtons();
     SDKUtil::getInstance()->hasVideo(this, &GameScene::hasVideoCallback, 0);
@@ -91,18 +88,18 @@ void GameScene::initUi() {
 }
 
 void GameScene::initTouchBlocker() {
-    touchBlocker = ui::Panel::create();
-    touchBlocker->setContentSize(Director::getInstance()->getVisibleSize());
-    touchBlocker->setPosition(0, 0);
-    touchBlocker->setTouchEnabled(true);
-    addChild(touchBlocker, zorder::kTouchBlocker);
-    touchBlocker->setVisible(false);
+    touchBlocker_ = ui::Panel::create();
+    touchBlocker_->setContentSize(Director::getInstance()->getVisibleSize());
+    touchBlocker_->setPosition(0, 0);
+    touchBlocker_->setTouchEnabled(true);
+    addChild(touchBlocker_, zorder::kTouchBlocker);
+    touchBlocker_->setVisible(false);
 }
 
 void GameScene::initKeyListener() {
-    keyListener = EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener, this);
+    keyListener_ = EventListenerKeyboard::create();
+    keyListener_->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener_, this);
 }
 
 // The layout is authored for 800 x 1280 and fitted like a pop-up: on tall screens it is
@@ -112,35 +109,35 @@ void GameScene::initKeyListener() {
 void GameScene::initLayout() {
     const rules::PlayArea play = rules::playArea(Director::getInstance()->getVisibleSize());
     const float lift =
-        (play.size.height - rules::kDesignSize.height) / 2;  // the root's height in the play area
+        (play.size.height - rules::kDesignSize.height) / 2;  // the root_'s height in the play area
     auto layoutY = [lift](float playY) { return playY - lift; };
 
-    root = LayoutReader::createNode("CSBs/gameScene.csb");
-    if (!root) root = Node::create();  // the reader logged why; the board still plays
-    addChild(root, zorder::kGameLayout);
-    fitLayoutToScreen(root);
-    timeline = LayoutReader::createTimeline("CSBs/gameScene.csb");
-    if (timeline) {
-        root->runAction(timeline);
-        timeline->gotoFrameAndPause(0);
+    root_ = LayoutReader::createNode("CSBs/gameScene.csb");
+    if (!root_) root_ = Node::create();  // the reader logged why; the board_ still plays
+    addChild(root_, zorder::kGameLayout);
+    fitLayoutToScreen(root_);
+    timeline_ = LayoutReader::createTimeline("CSBs/gameScene.csb");
+    if (timeline_) {
+        root_->runAction(timeline_);
+        timeline_->gotoFrameAndPause(0);
     }
 
-    topPanel = root->getChildByName("Panel_4");
-    if (!topPanel) return;
-    levelLabel = dynamic_cast<ui::TextBMFont*>(topPanel->getChildByName("BitmapFontLabel_7"));
-    if (levelLabel) levelLabel->setPositionY(layoutY(play.size.height - 70));
-    buttonPanel = topPanel->getChildByName("Panel_5");
-    if (buttonPanel) buttonPanel->setPositionY(layoutY(0));
-    if (Node* coins = topPanel->getChildByName("jingbi")) {
+    topPanel_ = root_->getChildByName("Panel_4");
+    if (!topPanel_) return;
+    levelLabel_ = dynamic_cast<ui::TextBMFont*>(topPanel_->getChildByName("BitmapFontLabel_7"));
+    if (levelLabel_) levelLabel_->setPositionY(layoutY(play.size.height - 70));
+    buttonPanel_ = topPanel_->getChildByName("Panel_5");
+    if (buttonPanel_) buttonPanel_->setPositionY(layoutY(0));
+    if (Node* coins = topPanel_->getChildByName("jingbi")) {
         coins->setPositionY(layoutY(play.size.height - 90));
         if (Node* band = coins->getChildByName("topBar")) band->setScaleX(band->getScaleX() / play.scale);
-        coinLabel = dynamic_cast<ui::TextBMFont*>(coins->getChildByName("BitmapFontLabel_1_0"));
-        if (coinLabel) coinLabel->setString(qv::format("%d", state::Coin.get()));
+        coinLabel_ = dynamic_cast<ui::TextBMFont*>(coins->getChildByName("BitmapFontLabel_1_0"));
+        if (coinLabel_) coinLabel_->setString(qv::format("%d", state::Coin.get()));
     }
 }
 
 void GameScene::initMenu() {
-    menu_ = std::make_unique<GameMenu>(*this, buttonPanel, timeline, [this] { leaveForLevelSelection(); });
+    menu_ = std::make_unique<GameMenu>(*this, buttonPanel_, timeline_, [this] { leaveForLevelSelection(); });
 }
 
 // The skip and the paid hint; the hint's price is fixed for the life of the screen.
@@ -158,13 +155,13 @@ void GameScene::initHintAndSkip() {
     }
     if (Button* b = button("Button_7_0"))
         b->addTouchEventListener(buttonHandler([this] {
-            if (!board || !payer::spend(prices::kSkip, {}, {{"use", "pass_through", 1, prices::kSkip}}))
+            if (!board_ || !payer::spend(prices::kSkip, {}, {{"use", "pass_through", 1, prices::kSkip}}))
                 return;
-            board->nextLevelAction();
+            board_->nextLevelAction();
         }));
 
-    hintPrice = economy::hintPrice(GlobalSchedule::getSaleTimes());
-    if (hintPrice == prices::kSaleHint) {
+    hintPrice_ = economy::hintPrice(GlobalSchedule::getSaleTimes());
+    if (hintPrice_ == prices::kSaleHint) {
         if (Button* b = button("Button_7_1")) {
             std::string pic =
                 language != 0 ? qv::format("picLaguages/%d/tip12.png", language) : "thishibanjia.png";
@@ -174,8 +171,8 @@ void GameScene::initHintAndSkip() {
     }
     if (Button* b = button("Button_7_1"))
         b->addTouchEventListener(buttonHandler([this] {
-            const int price = hintPrice;
-            if (!board || state::Coin.get() < price || !board->doPodintOut()) return;
+            const int price = hintPrice_;
+            if (!board_ || state::Coin.get() < price || !board_->doPodintOut()) return;
             payer::spend(price, [] { AchievementSystem::getInstance()->addTask(USE_TIPS_TASK, 1); },
                          {{"use", "hint_of_props", 1, price}});
         }));
@@ -186,28 +183,28 @@ void GameScene::initSideButtons() {
     const Size v = Director::getInstance()->getVisibleSize();
     const rules::PlayArea play = rules::playArea(v);
     const int language = state::Language.get();
-    freeHintButton = Button::create(qv::format("picLaguages/%d/freeTishi.png", language),
-                                    qv::format("picLaguages/%d/freeTishi.png", language),
-                                    qv::format("picLaguages/%d/freeTishi2.png", language));
-    if (freeHintButton) {
-        freeHintButton->setAnchorPoint({0, 0.5f});
-        freeHintButton->setPosition(0, play.toScreen({0, play.size.height - 300}).y);
-        freeHintButton->setScale(play.scale);
-        addChild(freeHintButton, zorder::kFreeHint);
-        freeHintButton->addTouchEventListener(buttonHandler([this] {
+    freeHintButton_ = Button::create(qv::format("picLaguages/%d/freeTishi.png", language),
+                                     qv::format("picLaguages/%d/freeTishi.png", language),
+                                     qv::format("picLaguages/%d/freeTishi2.png", language));
+    if (freeHintButton_) {
+        freeHintButton_->setAnchorPoint({0, 0.5f});
+        freeHintButton_->setPosition(0, play.toScreen({0, play.size.height - 300}).y);
+        freeHintButton_->setScale(play.scale);
+        addChild(freeHintButton_, zorder::kFreeHint);
+        freeHintButton_->addTouchEventListener(buttonHandler([this] {
             hintVideo_.start();
             SDKUtil::getInstance()->playVideo(this, &GameScene::playVideoCallBack, 0);
         }));
     }
 
-    resetButton = Button::create("backButton.png", "backButton.png");
-    if (resetButton) {
-        resetButton->setAnchorPoint({1, 0.5f});
-        resetButton->setPosition(v.width, play.toScreen({0, play.size.height * 0.234375f}).y);
-        resetButton->setScale(0.75f * play.scale);
-        addChild(resetButton, zorder::kResetButton);
-        resetButton->addTouchEventListener(buttonHandler([this] {
-            if (board && !board->returning) board->reTry();
+    resetButton_ = Button::create("backButton.png", "backButton.png");
+    if (resetButton_) {
+        resetButton_->setAnchorPoint({1, 0.5f});
+        resetButton_->setPosition(v.width, play.toScreen({0, play.size.height * 0.234375f}).y);
+        resetButton_->setScale(0.75f * play.scale);
+        addChild(resetButton_, zorder::kResetButton);
+        resetButton_->addTouchEventListener(buttonHandler([this] {
+            if (board_ && !board_->isReturning()) board_->reTry();
         }));
     }
 }
@@ -225,76 +222,80 @@ void GameScene::initTransition() {
 
 // ------------------------------------------------------------------ levels
 
-void GameScene::ShowMap() {
-    if (touchBlocker) touchBlocker->setVisible(false);
-    if (buttonPanel) buttonPanel->setVisible(true);
-    if (resetButton) resetButton->setVisible(true);
-    if (freeHintButton) freeHintButton->setVisible(true);
-    if (levelLabel) levelLabel->setString(qv::format("%d-%d", sceneIndex + 1, levelNumber));
+void GameScene::setLevel(Difficulty d, int s, int level) {
+    difficulty_ = d;
+    sceneIndex_ = s;
+    levelNumber_ = level;
+}
 
-    LevelLoadResult loaded = loadLevel(difficulty, sceneIndex, levelNumber);
+void GameScene::ShowMap() {
+    if (touchBlocker_) touchBlocker_->setVisible(false);
+    if (buttonPanel_) buttonPanel_->setVisible(true);
+    if (resetButton_) resetButton_->setVisible(true);
+    if (freeHintButton_) freeHintButton_->setVisible(true);
+    if (levelLabel_) levelLabel_->setString(qv::format("%d-%d", sceneIndex_ + 1, levelNumber_));
+
+    LevelLoadResult loaded = loadLevel(difficulty_, sceneIndex_, levelNumber_);
     if (!loaded.level) {
         onLevelLoadFailed(loaded.error);
         return;
     }
     SpriteFrameCache::getInstance().addSpriteFramesWithFile("GameHex.plist", "GameHex.png");
     if (Node* old = getChildByTag(gametag::kBoard)) removeChild(old);
-    board = BlockGame::creatWithLevel(levelNumber, loaded.level->board, loaded.level->tray);
-    if (!board) {
-        onLevelLoadFailed("xml level " + std::to_string(levelNumber) + ": the board could not be built");
+    board_ = BlockGame::creatWithLevel(levelNumber_, loaded.level->board, loaded.level->tray);
+    if (!board_) {
+        onLevelLoadFailed("xml level " + std::to_string(levelNumber_) + ": the board_ could not be built");
         return;
     }
-    board->setCallbacks({[this] { blockControlsForCompletion(); }, [this] { showTouchBlocker(); },
-                         [this] { openCompletionPopup(); }});
-    BlockGame::m_level = levelNumber;
-    board->mode = difficulty;
-    board->sceneIndex = sceneIndex;
-    addChild(board, zorder::kBoard, gametag::kBoard);
+    board_->setCallbacks({[this] { blockControlsForCompletion(); }, [this] { showTouchBlocker(); },
+                          [this] { openCompletionPopup(); }});
+    addChild(board_, zorder::kBoard, gametag::kBoard);
     // Only a level that is shown counts as started: a refused one sends nothing.
     SDKUtil::getInstance()->dataPoint(
         "guanqiandadian",
         qv::format("%d", state::firstDay.get() - CommonTool::getInstance()->getDayTime() + 1).c_str(),
-        qv::format("%d-%d-%d", difficulty + 1, sceneIndex + 1, levelNumber).c_str());
+        qv::format("%d-%d-%d", difficulty_ + 1, sceneIndex_ + 1, levelNumber_).c_str());
 }
 
-// A level that cannot be loaded never builds a board. Until the level selection exists
+// A level that cannot be loaded never builds a board_. Until the level selection exists
 // the player is taken to the first level of Easy; when that one fails too, the game ends
 // with the reason in the log. The change happens on the next frame of this screen, so a
 // screen that fails while it is being built is on stage before it is replaced.
 void GameScene::onLevelLoadFailed(const std::string& error) {
     if (Node* old = getChildByTag(gametag::kBoard)) removeChild(old);
-    board = nullptr;
-    if (difficulty == Easy && sceneIndex == 0 && levelNumber == 1) {
+    board_ = nullptr;
+    if (difficulty_ == Easy && sceneIndex_ == 0 && levelNumber_ == 1) {
         logError("cannot load level: " + error + "; it is the first level, quitting");
         Director::getInstance()->end(1, "the game did not start: cannot load the first level: " + error);
         return;
     }
     logError("cannot load level: " + error);
     scheduleOnce(
-        [this](float) { Director::getInstance()->replaceScene(createSceneWithHard(Easy, 0, 1, modeTitle)); },
+        [this](float) { Navigator::current().replaceScreen(createSceneWithHard(Easy, 0, 1, modeTitle_)); },
         0.0f, "levelFallback");
 }
 
 void GameScene::update(float) {
-    if (coinLabel) coinLabel->setString(qv::format("%d", state::Coin.get()));
+    if (coinLabel_) coinLabel_->setString(qv::format("%d", state::Coin.get()));
 }
 
 // ------------------------------------------------------------------ controls
 
 void GameScene::blockControlsForCompletion() {
-    if (buttonPanel) buttonPanel->setVisible(false);
+    if (buttonPanel_) buttonPanel_->setVisible(false);
     showTouchBlocker();
-    if (resetButton) resetButton->setVisible(false);
-    if (freeHintButton) freeHintButton->setVisible(false);
+    if (resetButton_) resetButton_->setVisible(false);
+    if (freeHintButton_) freeHintButton_->setVisible(false);
 }
 
 void GameScene::showTouchBlocker() {
-    if (touchBlocker) touchBlocker->setVisible(true);
+    if (touchBlocker_) touchBlocker_->setVisible(true);
 }
 
 void GameScene::openCompletionPopup() {
-    const state::BoolKey medal = state::sceneMedal(difficulty, sceneIndex);
-    switch (completionPopup(BlockGame::m_level, medal.get(), GlobalSchedule::getRateTimes())) {
+    const state::BoolKey medal = state::sceneMedal(difficulty_, sceneIndex_);
+    switch (completionPopup(board_ ? board_->level() : levelNumber_, medal.get(),
+                            GlobalSchedule::getRateTimes())) {
         case CompletionPopup::SceneCompletion:
             goldLayer();
             medal.set(true);
@@ -313,56 +314,40 @@ void GameScene::removeLayer() {
     if (menu_) menu_->closePopups();
 }
 
-// The home screen and its level selection come with a later build; until then the way
-// out is refused with a log line and the player stays on the level, with nothing lost.
+// A new home screen with the level selection of this scene. Refused (the player stays on
+// the level, nothing lost) while another switch is pending.
 bool GameScene::leaveForLevelSelection() {
-    CommonTool* tool = CommonTool::getInstance();
-    tool->homeLayerFlag = 6;
-    Director::getInstance()->replaceScene(OutScene::createScene());
-    if (Node* home = tool->homeLayerHost)
-        if (LevelLayer* levels = LevelLayer::createWithDifficulty(difficulty, modeTitle, sceneIndex))
-            home->addChild(levels, zorder::kSelection, LAYER_LEVELS);
-    return true;
+    return Navigator::current().goHome(
+        {HomeDestination::Opening::LevelSelection, int(difficulty_), sceneIndex_, modeTitle_});
 }
 
 void GameScene::onKeyReleased(KeyCode key, Event*) {
     if (key != KeyCode::BACK) return;
-    for (int tag : gametag::kBackKeyPopups) {
-        if (Node* n = getChildByTag(tag)) {
-            // Removed at once, so a closing animation in progress never ends: clear the flag.
-            n->removeFromParent();
-            setPopupClosing(false);
-            return;
-        }
-    }
+    if (Navigator::closeTop(this, gametag::kBackKeyPopups) >= 0) return;
     if (!leaveForLevelSelection()) return;
-    if (keyListener) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener);
-        keyListener = nullptr;
+    if (keyListener_) {
+        Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener_);
+        keyListener_ = nullptr;
     }
 }
 
 namespace {
 // After a scene's last level the player goes home, to the scene selection of the mode.
-void leaveForSceneSelection(Difficulty mode, int /*sceneIndex*/, const std::string& modeTitle) {
-    CommonTool* tool = CommonTool::getInstance();
-    tool->homeLayerFlag = 6;
-    Director::getInstance()->replaceScene(OutScene::createScene());
-    if (Node* home = tool->homeLayerHost)
-        if (DifficultyLevel* scenes = DifficultyLevel::createWithDifficulty(mode, modeTitle))
-            home->addChild(scenes, zorder::kSelection, LAYER_SCENES);
+void leaveForSceneSelection(Difficulty mode, int sceneIndex_, const std::string& modeTitle_) {
+    Navigator::current().goHome(
+        {HomeDestination::Opening::SceneSelection, int(mode), sceneIndex_, modeTitle_});
 }
 }  // namespace
 
 void GameScene::winLayer() {
-    LevelContext level{difficulty, sceneIndex, levelNumber, {}, {}};
+    LevelContext level{difficulty_, sceneIndex_, levelNumber_, {}, {}};
     level.nextLevel = [this] {
-        levelNumber += 1;
-        if (board) board->removeFromParent();
-        board = nullptr;
+        levelNumber_ += 1;
+        if (board_) board_->removeFromParent();
+        board_ = nullptr;
         ShowMap();
     };
-    level.leaveScene = [this] { leaveForSceneSelection(difficulty, sceneIndex, modeTitle); };
+    level.leaveScene = [this] { leaveForSceneSelection(difficulty_, sceneIndex_, modeTitle_); };
     if (WinLayer* win = WinLayer::create(std::move(level))) addChild(win, zorder::kPopup, gametag::kWin);
 }
 // The rating pop-up is always followed by the victory screen, which records the win; a
@@ -370,22 +355,21 @@ void GameScene::winLayer() {
 void GameScene::rateLayer() {
     RateLayer* rate =
         RateLayer::create([this] { winLayer(); },
-                          [d = difficulty, s = sceneIndex, l = levelNumber] { recordWin(d, s, l, true); });
+                          [d = difficulty_, s = sceneIndex_, l = levelNumber_] { recordWin(d, s, l, true); });
     if (rate)
         addChild(rate, zorder::kPopup);
     else
         winLayer();  // no rating layout: the victory screen at once
 }
 void GameScene::goldLayer() {
-    LevelContext level{difficulty, sceneIndex, levelNumber, {}, {}};
-    level.leaveScene = [this] { leaveForSceneSelection(difficulty, sceneIndex, modeTitle); };
+    LevelContext level{difficulty_, sceneIndex_, levelNumber_, {}, {}};
+    level.leaveScene = [this] { leaveForSceneSelection(difficulty_, sceneIndex_, modeTitle_); };
     if (GetGoldLayer* gold = GetGoldLayer::create(std::move(level)))
         addChild(gold, zorder::kPopup, gametag::kSceneComplete);
 }
 
 void GameScene::onExit() {
     ParentScene::onExit();
-    if (CommonTool::getInstance()->currGameScene == this) CommonTool::getInstance()->currGameScene = nullptr;
 }
 
 // One hint per video asked for: a repeated answer shows no second hint and counts nothing.
@@ -393,17 +377,17 @@ void GameScene::playVideoCallBack() {
     if (!hintVideo_.answer()) return;
     payer::pay({.guard = [] { state::hitsVideoTimes.add(1); },
                 .events = {{"onEvent", "look_video_get_hint", 1, 0}}});
-    if (board) board->doPodintOut();
-    if (!CommonTool::getInstance()->isHitsVideoReady() && freeHintButton) {
-        freeHintButton->setEnabled(false);
-        freeHintButton->setOpacity(100);
+    if (board_) board_->doPodintOut();
+    if (!CommonTool::getInstance()->isHitsVideoReady() && freeHintButton_) {
+        freeHintButton_->setEnabled(false);
+        freeHintButton_->setOpacity(100);
     }
 }
 
 bool GameScene::hasVideoCallback(int result) {
-    if ((result == 0 || !CommonTool::getInstance()->isHitsVideoReady()) && freeHintButton) {
-        freeHintButton->setEnabled(false);
-        freeHintButton->setOpacity(100);
+    if ((result == 0 || !CommonTool::getInstance()->isHitsVideoReady()) && freeHintButton_) {
+        freeHintButton_->setEnabled(false);
+        freeHintButton_->setOpacity(100);
     }
     return true;
 }

@@ -4,7 +4,7 @@
 // following levels of its scene; ShowMap loads each level onto it.
 // The fold-out menu and its pop-ups are GameMenu's; the board asks this screen for what it
 // needs through BoardCallbacks. Everything is laid out in the play area (rules::playArea).
-// CommonTool's current game screen points here while the screen is on stage.
+// The navigator answers whether it is the running screen.
 #pragma once
 
 #include <memory>
@@ -68,23 +68,26 @@ public:
     void openCompletionPopup();
     [[nodiscard]] GameMenu& menu() const { return *menu_; }
 
-    // ---- Fields ----
-    Difficulty difficulty = Easy;
-    int sceneIndex = 0;
-    int levelNumber = 1;
-    std::string modeTitle;
-    BlockGame* board = nullptr;  // child, tag 9888
-    qv::Node* root = nullptr;    // child: the layout's root
-    qv::ActionTimeline* timeline = nullptr;
-    qv::ui::TextBMFont* coinLabel = nullptr;
-    qv::Node* topPanel = nullptr;
-    qv::Node* buttonPanel = nullptr;
-    qv::ui::Panel* touchBlocker = nullptr;
-    qv::ui::Button* freeHintButton = nullptr;
-    qv::ui::TextBMFont* levelLabel = nullptr;
-    qv::ui::Button* resetButton = nullptr;
-    qv::EventListenerKeyboard* keyListener = nullptr;
-    int hintPrice = prices::kHint;
+    // Which level is on the screen; tests that step through levels set it before ShowMap.
+    [[nodiscard]] Difficulty difficulty() const { return difficulty_; }
+    [[nodiscard]] int sceneIndex() const { return sceneIndex_; }
+    [[nodiscard]] int levelNumber() const { return levelNumber_; }
+    [[nodiscard]] const std::string& modeTitle() const { return modeTitle_; }
+    void setLevel(Difficulty difficulty, int sceneIndex, int level);
+
+    // What the player sees of the screen.
+    [[nodiscard]] BlockGame* board() const { return board_; }
+    [[nodiscard]] qv::Node* layoutRoot() const { return root_; }
+    [[nodiscard]] qv::ActionTimeline* timeline() const { return timeline_; }
+    [[nodiscard]] qv::ui::TextBMFont* coinLabel() const { return coinLabel_; }
+    [[nodiscard]] qv::Node* topPanel() const { return topPanel_; }
+    [[nodiscard]] qv::Node* buttonPanel() const { return buttonPanel_; }
+    [[nodiscard]] qv::ui::Panel* touchBlocker() const { return touchBlocker_; }
+    [[nodiscard]] qv::ui::Button* freeHintButton() const { return freeHintButton_; }
+    [[nodiscard]] qv::ui::TextBMFont* levelLabel() const { return levelLabel_; }
+    [[nodiscard]] qv::ui::Button* resetButton() const { return resetButton_; }
+    // The paid hint's price on this screen (the sale price when it was built in the sale hour).
+    [[nodiscard]] int hintPrice() const { return hintPrice_; }
 
 private:
     // The parts of the screen, built in this order by initUi.
@@ -101,6 +104,22 @@ private:
     void onLevelLoadFailed(const std::string& error);
     qv::ui::Button* button(const char* name) const;
 
+    Difficulty difficulty_ = Easy;
+    int sceneIndex_ = 0;
+    int levelNumber_ = 1;
+    std::string modeTitle_;
+    BlockGame* board_ = nullptr;  // child, tag gametag::kBoard
+    qv::Node* root_ = nullptr;    // child: the layout's root
+    qv::ActionTimeline* timeline_ = nullptr;
+    qv::ui::TextBMFont* coinLabel_ = nullptr;
+    qv::Node* topPanel_ = nullptr;
+    qv::Node* buttonPanel_ = nullptr;
+    qv::ui::Panel* touchBlocker_ = nullptr;
+    qv::ui::Button* freeHintButton_ = nullptr;
+    qv::ui::TextBMFont* levelLabel_ = nullptr;
+    qv::ui::Button* resetButton_ = nullptr;
+    qv::EventListenerKeyboard* keyListener_ = nullptr;
+    int hintPrice_ = prices::kHint;
     std::unique_ptr<GameMenu> menu_;
     economy::VideoRequest hintVideo_;  // the hint video asked for: its first answer shows the hint
 };

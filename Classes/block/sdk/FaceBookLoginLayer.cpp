@@ -1,5 +1,6 @@
 #include "Classes/block/sdk/FaceBookLoginLayer.h"
 
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
@@ -13,9 +14,7 @@
 
 using qv::ui::Button;
 
-namespace {
-constexpr int kRewardZOrder = 20000;
-}
+namespace {}
 
 FaceBookLoginLayer* FaceBookLoginLayer::create() {
     return qv::createAndInit<FaceBookLoginLayer>();
@@ -69,5 +68,5 @@ void FaceBookLoginLayer::OnNotify(int result) {
 void FaceBookLoginLayer::showReward() {
     qv::Node* host = getParent() ? getParent() : this;
     if (GetRewardLayers* shown = GetRewardLayers::createShown(REWARD_COIN, kReward))
-        host->addChild(shown, kRewardZOrder);
+        host->addChild(shown, zorder::kReward);
 }

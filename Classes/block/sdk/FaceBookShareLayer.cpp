@@ -2,6 +2,7 @@
 
 #include "Classes/block/economy/Days.h"
 #include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
@@ -14,9 +15,7 @@
 
 using qv::ui::Button;
 
-namespace {
-constexpr int kRewardZOrder = 20000;
-}
+namespace {}
 
 FaceBookShareLayer* FaceBookShareLayer::create() {
     return qv::createAndInit<FaceBookShareLayer>();
@@ -70,5 +69,5 @@ void FaceBookShareLayer::OnNotify(int result) {
 void FaceBookShareLayer::showReward() {
     qv::Node* host = getParent() ? getParent() : this;
     if (GetRewardLayers* shown = GetRewardLayers::createShown(REWARD_COIN, kReward))
-        host->addChild(shown, kRewardZOrder);
+        host->addChild(shown, zorder::kReward);
 }

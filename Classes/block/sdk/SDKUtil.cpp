@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/sdk/SDKInterface.h"
 #include "engine/actions/DelayTime.h"
@@ -128,7 +129,7 @@ void SDKUtil::showLoadingOverlay() {
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [](qv::Touch*, qv::Event*) { return true; };
     d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, panel);
-    scene->addChild(panel, kOverlayZOrder);
+    scene->addChild(panel, zorder::kVideoOverlay);
     overlay_ = panel;
     panel->runAction(qv::Sequence::create(qv::DelayTime::create(kOverlaySeconds),
                                           qv::CallFunc::create([panel] {
@@ -138,7 +139,7 @@ void SDKUtil::showLoadingOverlay() {
                                           qv::RemoveSelf::create()));
     if (qv::Sprite* spinner = qv::Sprite::create("loading_video.png")) {
         spinner->setPosition(win.width / 2, win.height * 0.6f);
-        panel->addChild(spinner, kOverlayZOrder);
+        panel->addChild(spinner, zorder::kVideoOverlay);
         spinner->runAction(qv::RepeatForever::create(qv::RotateBy::create(3.0f, 360.0f)));
     }
 }

@@ -116,7 +116,6 @@ public:
     // Forgets every registration and the overlay (tests, host shutdown).
     static void reset();
 
-    static constexpr int kOverlayZOrder = 100;
     static constexpr float kOverlaySeconds = 5.0f;
 
 private:

@@ -1,6 +1,7 @@
 #include "Classes/block/sdk/SocialFrame.h"
 
 #include "Classes/block/frame/CommonTool.h"
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Label.h"
@@ -48,7 +49,7 @@ void setButtonImage(qv::ui::Button* button, const std::string& image) {
 
 bool SocialPopup::openFrame(const char* layout, int openTo, std::function<void()> opened) {
     playEffectIfSoundOn(social::kOpenSound);
-    if (!loadLayout(layout, social::kLayoutZOrder)) return false;
+    if (!loadLayout(layout, zorder::kPopupLayout)) return false;
     playOnce(0, openTo, std::move(opened));
     setCloseRange(social::kCloseFrom, social::kCloseTo);
     setClosingFlag(ClosingFlag::GameScreenOnly);

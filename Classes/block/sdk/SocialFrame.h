@@ -20,7 +20,6 @@ class Widget;
 
 namespace social {
 
-inline constexpr int kLayoutZOrder = 100;
 inline constexpr float kHoldSeconds = 0.5f;
 inline constexpr int kCloseFrom = 105;
 inline constexpr int kCloseTo = 120;

@@ -1,5 +1,5 @@
 """The include check itself: it passes the real tree and fails, naming the include line,
-on a small tree with a cycle or with a base piece of the frame that names a screen."""
+on a small tree with a cycle or with a floor that names one above it."""
 import os
 import subprocess
 import sys
@@ -57,6 +57,8 @@ class CheckIncludes(unittest.TestCase):
         root = tree({
             "Classes/block/frame/CommonTool.cpp": '#include "Classes/block/goals/AchievementSystem.h"\n',
             "Classes/block/frame/LayerTags.h": '#include "Classes/block/sdk/SetLayer.h"\n',
+            "Classes/block/sdk/SetLayer.h": '#include "Classes/block/sdk/SocialFrame.h"\n',
+            "Classes/block/sdk/SocialFrame.h": '#include "Classes/block/frame/BaseLayer.h"\n',
             "Classes/block/frame/BaseLayer.cpp": '#include "Classes/block/sdk/SDKUtil.h"\n',
             "Classes/block/frame/AppDelegate.cpp": '#include "Classes/block/puzzle/GameScene.h"\n',
             "Classes/block/goals/AchievementSystem.h": "#pragma once\n",
@@ -68,6 +70,32 @@ class CheckIncludes(unittest.TestCase):
         self.assertNotIn("BaseLayer", r.stdout)  # the SDK facade is a service, not a screen
         self.assertNotIn("AppDelegate", r.stdout)  # start-up names the first screen
         self.assertIn("2 include faults", r.stdout)
+
+    def test_each_floor_is_told_by_its_folder(self):
+        # New files, listed nowhere: each takes its folder's floor.
+        root = tree({
+            "Classes/block/puzzle/rules/Newrule.cpp": '#include "Classes/block/frame/StoredState.h"\n',
+            "Classes/block/frame/Newbase.cpp": '#include "Classes/block/puzzle/rules/Board.h"\n'
+                                               '#include "Classes/block/sdk/Newservice.h"\n',
+            "Classes/block/sdk/Newservice.h": '#include "Classes/block/frame/StoredState.h"\n',
+            "Classes/block/sdk/Newservice.cpp": '#include "Classes/block/navigation/OutScene.h"\n',
+            "Classes/block/frame/Newtool.cpp": '#include "Classes/block/sdk/Newservice2.h"\n',
+            "Classes/block/sdk/Newservice2.h": '#include "Classes/block/sdk/SDKUtil.h"\n',
+            "Classes/block/goals/Newscreen.cpp": '#include "Classes/block/frame/AppDelegate.h"\n',
+            "engine/scene/Newnode.cpp": '#include "Classes/block/frame/StoredState.h"\n',
+            "Classes/block/frame/Newhost.cpp": '#include "desktop/DesktopHost.h"\n',
+        })
+        r = run(root)
+        self.assertEqual(r.returncode, 1)
+        out = r.stdout
+        self.assertIn('Newrule.cpp includes "Classes/block/frame/StoredState.h": the rules floor names the base', out)
+        # A class of sdk/ that reaches a screen is a screen, and the base may not name it.
+        self.assertIn('Newbase.cpp includes "Classes/block/sdk/Newservice.h": the base floor names the screens', out)
+        self.assertNotIn("Newbase.cpp includes \"Classes/block/puzzle/rules", out)
+        self.assertNotIn("Newtool", out)  # a plain service sits with the base
+        self.assertIn('Newscreen.cpp includes "Classes/block/frame/AppDelegate.h"', out)
+        self.assertIn('engine/scene/Newnode.cpp includes "Classes/block/frame/StoredState.h"', out)
+        self.assertIn('Newhost.cpp includes "desktop/DesktopHost.h"', out)
 
 
 if __name__ == "__main__":

@@ -147,7 +147,6 @@ public:
             director->runWithScene(scene);
         stage_->home = home;
         stage_->h.frames(1);
-        CommonTool::getInstance()->homeLayerHost = home;
     }
 
     qv::Node* popup() const {

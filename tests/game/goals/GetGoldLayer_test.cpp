@@ -24,7 +24,7 @@ protected:
     GetGoldLayer* finish(Difficulty mode, int scene) {
         game = h.openLevel(mode, scene, 50);
         h.advance(0.3);
-        game->board->winAction();
+        game->board()->winAction();
         h.advance(2.0);
         return dynamic_cast<GetGoldLayer*>(game->getChildByTag(gametag::kSceneComplete));
     }
@@ -136,13 +136,12 @@ TEST_F(SceneComplete, ItsButtonWaitsHalfASecondThenOpensTheSceneSelection) {
     h.frames(2);
     // Home, to the scene selection of the mode.
     EXPECT_EQ(h.gameScene(), nullptr);
-    qv::Node* home = CommonTool::getInstance()->homeLayerHost;
+    qv::Node* home = h.navigator().runningScreen();
     ASSERT_NE(home, nullptr);
     auto* scenes = dynamic_cast<DifficultyLevel*>(home->getChildByTag(LAYER_SCENES));
     ASSERT_NE(scenes, nullptr);
     EXPECT_EQ(scenes->mode(), Easy);
     EXPECT_EQ(home->getChildByTag(LAYER_DIFFICULTY), nullptr);
-    CommonTool::getInstance()->homeLayerFlag = 0;
 }
 
 }  // namespace

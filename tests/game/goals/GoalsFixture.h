@@ -1,6 +1,6 @@
 // The stage of the goal screens' tests: the real game headless (GameHarness), the Java side
 // as a recording SDK that answers what the test sets, and the two hosts the pop-ups open
-// on: a home screen stand-in (a host screen whose node is CommonTool's home layer host)
+// on: a home screen stand-in (a bare host screen)
 // or a game screen on a level.
 #pragma once
 
@@ -51,7 +51,7 @@ public:
         SDKInterface::useMode(SdkMode::Jni);
     }
 
-    // A home screen stand-in: a host screen that is the home layer host.
+    // A home screen stand-in: a bare host screen.
     ParentScene* openHome() {
         AppDelegate::configureEngine();
         auto* scene = qv::Scene::create();
@@ -59,12 +59,10 @@ public:
         scene->addChild(home);
         qv::Director::getInstance()->runWithScene(scene);
         h.frames(1);
-        CommonTool::getInstance()->homeLayerHost = home;
         return home;
     }
     GameScene* openGame() {
         GameScene* g = h.openLevel(Easy, 0, 1);
-        CommonTool::getInstance()->homeLayerHost = nullptr;
         h.advance(0.3);
         return g;
     }

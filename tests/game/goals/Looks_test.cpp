@@ -96,7 +96,7 @@ TEST_P(Looks, EveryGoalPopupIsDrawn) {
     coins->removeFromParent();
 
     // The victory screen's suggested row.
-    game->board->winAction();
+    game->board()->winAction();
     s.h.advance(5.0);
     EXPECT_TRUE(s.shot(name("victory-row")));
     expectNoMissingPicture();

@@ -46,7 +46,7 @@ TEST_F(Openers, TheModeSelectionsDailyTasksPayAFinishedTaskOnce) {
     state::Coin.set(0);
     touch(m->dailyTasksButton());
     h.advance(1.6);
-    auto* tasks = dynamic_cast<TaskLayer*>(m->getChildByTag(LAYER_ACHIEVEMENTS));
+    auto* tasks = layer<TaskLayer>(LAYER_ACHIEVEMENTS);
     ASSERT_NE(tasks, nullptr);
     EXPECT_EQ(tasks->getType(), TA_TASK);
     Task* row = rowOf(tasks, USE_TIPS_TASK);
@@ -54,7 +54,7 @@ TEST_F(Openers, TheModeSelectionsDailyTasksPayAFinishedTaskOnce) {
     touch(row->panel());
     h.advance(0.1);
     EXPECT_EQ(state::Coin.get(), 10);
-    // The reward pop-up shows on the home layer host and goes by itself.
+    // The reward pop-up shows on the home screen and goes by itself.
     auto rewardShown = [this] {
         for (qv::Node* n : home()->getChildren())
             if (dynamic_cast<GetRewardLayers*>(n)) return true;
@@ -115,7 +115,7 @@ TEST_F(Openers, TheHomeButtonsOpenTheGradeTheAchievementsAndTheDraw) {
     EXPECT_EQ(achievements->getType(), TA_ACHIEVEMENT);
     achievements->removeLayer();
     h.advance(1.0);
-    EXPECT_EQ(CommonTool::getInstance()->openTaskScreen, nullptr);
+    EXPECT_EQ(layer<TaskLayer>(LAYER_ACHIEVEMENTS), nullptr);
 
     touch(homeNode("Button_3"));
     h.advance(0.1);
@@ -126,7 +126,7 @@ TEST_F(Openers, TheVictoryScreensSuggestedRowPaysWithFlyingCoinsAndIsBuiltAgain)
     GameScene* game = h.openLevel(Easy, 0, 1);
     h.advance(0.3);
     state::taskProgress("USE_TIPS_TASK").set(3);
-    game->board->winAction();
+    game->board()->winAction();
     h.advance(2.0);
     auto* win = dynamic_cast<WinLayer*>(game->getChildByTag(gametag::kWin));
     ASSERT_NE(win, nullptr);

@@ -215,7 +215,8 @@ TEST_P(CoinTarget, TheCounterLiesOverTheGameScreensCounter) {
     auto* layer = FlyCoinLayer::createWithCoin(0, {400, 700});
     game->addChild(layer, 20000);
     qv::Node* mine = layer->find("jingbi");
-    qv::Node* theirs = game->root ? qv::ui::seekByName<qv::Node>(game->root, "jingbi") : nullptr;
+    qv::Node* theirs =
+        game->layoutRoot() ? qv::ui::seekByName<qv::Node>(game->layoutRoot(), "jingbi") : nullptr;
     ASSERT_NE(mine, nullptr);
     ASSERT_NE(theirs, nullptr);
     const qv::Vec2 a = mine->convertToWorldSpace({0, 0}), b = theirs->convertToWorldSpace({0, 0});

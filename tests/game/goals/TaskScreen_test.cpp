@@ -45,7 +45,6 @@ TEST_F(TaskScreen, AFinishedTaskPaysItsCoinsOnceAndGoesLastInTheCollectedLook) {
     state::taskProgress("USE_TIPS_TASK").set(3);
     state::Coin.set(100);
     TaskLayer* screen = openTasks(TA_TASK);
-    EXPECT_EQ(CommonTool::getInstance()->openTaskScreen, screen);
     Task* row = rowsOf(screen).front();
     ASSERT_EQ(row->getTaskType(), USE_TIPS_TASK);  // the only complete task leads
     EXPECT_EQ(row->look(), Task::Look::Collectable);
@@ -182,7 +181,6 @@ TEST_P(TaskScreenAd, TheListMakesRoomForTheNativeAdOnlyPastFiveStars) {
     screen->removeLayer();
     s.h.advance(1.0);
     EXPECT_EQ(s.home->getChildByTag(LAYER_ACHIEVEMENTS), nullptr);
-    EXPECT_EQ(CommonTool::getInstance()->openTaskScreen, nullptr) << "cleared when the screen leaves";
     EXPECT_EQ(s.called("hideNative(8)"), GetParam().adShown);
 }
 

@@ -23,7 +23,7 @@ TEST_F(Navigation, TheFirstLaunchLoadsIntoTheHomeScreenWithTheModeSelectionOpenA
     ASSERT_TRUE(h.runUntilLoaded());
     OutScene* o = home();
     ASSERT_NE(o, nullptr);
-    EXPECT_EQ(CommonTool::getInstance()->homeLayerHost, o);
+    EXPECT_EQ(h.navigator().runningScreen(), o);
     EXPECT_NE(layer<DifficultyLayer>(LAYER_DIFFICULTY), nullptr);
     EXPECT_EQ(count(R"(dataPoint("shouyedadian","1",""))"), 1);
     EXPECT_EQ(layer<DailyLayer>(LAYER_DAILY), nullptr);
@@ -72,8 +72,7 @@ TEST_F(Navigation, TheDrawCountdownEndsAt1200SecondsWithARedPointAndAWobble) {
 
 TEST_F(Navigation, TheBackKeyRemovesTheLevelSelectionThenTogglesTheHomeNativeAd) {
     state::Star_Number.set(0);  // placement 5 shows even for a new player
-    CommonTool::getInstance()->homeLayerFlag = 6;
-    OutScene* o = openHome();
+    OutScene* o = openHome({HomeDestination::Opening::Nothing, 0, 0, ""});
     o->addChild(LevelLayer::createWithDifficulty(Easy, "Easy", 0), zorder::kSelection, LAYER_LEVELS);
     h.frames(1);
     EXPECT_EQ(layer<DifficultyLayer>(LAYER_DIFFICULTY), nullptr);
@@ -136,7 +135,7 @@ TEST_F(Navigation, LeavingALevelOpensItsLevelSelectionOnANewHomeScreen) {
     h.key(qv::KeyCode::BACK);
     h.frames(2);
     ASSERT_NE(home(), nullptr);
-    EXPECT_EQ(CommonTool::getInstance()->homeLayerFlag, 6);
+    EXPECT_EQ(layer<DifficultyLayer>(LAYER_DIFFICULTY), nullptr);
     auto* levels = layer<LevelLayer>(LAYER_LEVELS);
     ASSERT_NE(levels, nullptr);
     EXPECT_EQ(levels->mode(), Hard);
@@ -208,7 +207,6 @@ TEST(HomeFrame, KeepsItsRowsAtTheirDistanceFromTheVisibleEdges) {
         EXPECT_NEAR(y("BitmapFontLabel_1"), height - 100, 0.5) << height;
         for (const char* b : {"Button_2", "Button_2_0_0", "Button_2_0_0_1", "Button_2_0", "Button_2_0_0_0"})
             EXPECT_NEAR(y(b), 155, 0.5) << height << " " << b;
-        CommonTool::getInstance()->homeLayerFlag = 0;
     }
 }
 

@@ -27,17 +27,13 @@ class Navigation : public ::testing::Test {
 protected:
     void SetUp() override {
         SDKInterface::setBackend(std::make_unique<sdktest::RecordingSdk>(&calls, &answers));
-        CommonTool::getInstance()->homeLayerFlag = 0;
     }
-    void TearDown() override {
-        SDKInterface::useMode(SdkMode::Jni);
-        CommonTool::getInstance()->homeLayerFlag = 0;
-    }
+    void TearDown() override { SDKInterface::useMode(SdkMode::Jni); }
 
     // The home screen as loading hands over to it (the engine configured as at launch).
-    OutScene* openHome() {
+    OutScene* openHome(const HomeDestination& where = {}) {
         AppDelegate::configureEngine();
-        qv::Director::getInstance()->runWithScene(OutScene::createScene());
+        qv::Director::getInstance()->runWithScene(OutScene::createScene(where));
         h.frames(1);
         return home();
     }

@@ -284,7 +284,7 @@ TEST_F(Navigation, ADragThatStartsOnALevelScrollsTheListAndStartsNothing) {
     h.advance(0.2);
     h.frames(1);
     ASSERT_NE(h.gameScene(), nullptr);
-    EXPECT_EQ(h.gameScene()->levelNumber, 1);
+    EXPECT_EQ(h.gameScene()->levelNumber(), 1);
 }
 
 TEST_F(Navigation, ALockedLevelOnlySoundsACompletedOneStartsAtOnceAndTouchesOutsideTheListAreTaken) {
@@ -305,10 +305,10 @@ TEST_F(Navigation, ALockedLevelOnlySoundsACompletedOneStartsAtOnceAndTouchesOuts
     touch(list->cell(2)->getChildByName("Button_1"));
     h.frames(1);
     ASSERT_NE(h.gameScene(), nullptr);
-    EXPECT_EQ(h.gameScene()->difficulty, Normal);
-    EXPECT_EQ(h.gameScene()->sceneIndex, 4);
-    EXPECT_EQ(h.gameScene()->levelNumber, 2);
-    EXPECT_EQ(h.gameScene()->modeTitle, "Normal");
+    EXPECT_EQ(h.gameScene()->difficulty(), Normal);
+    EXPECT_EQ(h.gameScene()->sceneIndex(), 4);
+    EXPECT_EQ(h.gameScene()->levelNumber(), 2);
+    EXPECT_EQ(h.gameScene()->modeTitle(), "Normal");
 }
 
 }  // namespace

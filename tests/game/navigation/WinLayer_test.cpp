@@ -33,14 +33,14 @@ protected:
     }
     void TearDown() override {
         SDKInterface::useMode(SdkMode::Jni);
-        CommonTool::getInstance()->interstitialSpacing = 180;
+        CommonTool::getInstance()->setInterstitialSpacing(180);
     }
 
     // Plays (mode, scene, level) to its end: the board completes and the pop-up follows 2 s later.
     WinLayer* win(Difficulty mode, int scene, int level) {
         game = h.openLevel(mode, scene, level);
         h.advance(0.3);
-        game->board->winAction();
+        game->board()->winAction();
         h.advance(2.0);
         return dynamic_cast<WinLayer*>(game->getChildByTag(gametag::kWin));
     }
@@ -168,7 +168,7 @@ TEST_F(Victory, ASkipRecordsTheLevelTheSameWay) {
     state::Coin.set(50);
     game = h.openLevel(Easy, 0, 1);
     h.advance(0.3);
-    game->board->nextLevelAction();
+    game->board()->nextLevelAction();
     h.advance(12.0);
     ASSERT_NE(game->getChildByTag(gametag::kWin), nullptr);
     EXPECT_EQ(state::sceneProgress(Easy, 0).get(), 1);
@@ -181,11 +181,11 @@ TEST_F(Victory, TheNextButtonLoadsTheNextLevelOnTheSameGameScreenAndCloses) {
     h.advance(1.5);  // the star is counted: the button is free
     auto* next = w->find<qv::ui::Button>("Button_8");
     ASSERT_NE(next, nullptr);
-    BlockGame* old = game->board;
+    BlockGame* old = game->board();
     h.tap(h.centreOf(next));
     EXPECT_EQ(h.gameScene(), game);
-    EXPECT_EQ(game->levelNumber, 2);
-    EXPECT_NE(game->board, old);
+    EXPECT_EQ(game->levelNumber(), 2);
+    EXPECT_NE(game->board(), old);
     EXPECT_TRUE(game->isPopupClosing());
     h.advance(1.0);  // frames 145 to 195
     EXPECT_EQ(game->getChildByTag(gametag::kWin), nullptr);
@@ -198,12 +198,12 @@ TEST_F(Victory, TheNextButtonIsHeldWhileTheFirstStarIsCounted) {
     auto* next = w->find<qv::ui::Button>("Button_8");
     h.advance(0.5);
     h.tap(h.centreOf(next));
-    EXPECT_EQ(game->levelNumber, 1);
+    EXPECT_EQ(game->levelNumber(), 1);
 }
 
 // The scene selection of `mode` on a new home screen, where a scene's last level leads.
 DifficultyLevel* sceneSelectionShown() {
-    qv::Node* home = CommonTool::getInstance()->homeLayerHost;
+    qv::Node* home = Navigator::current().runningScreen();
     if (!home || home->getChildByTag(LAYER_DIFFICULTY)) return nullptr;
     return dynamic_cast<DifficultyLevel*>(home->getChildByTag(LAYER_SCENES));
 }
@@ -219,8 +219,6 @@ TEST_F(Victory, AfterLevel50TheNextButtonLeavesForTheScenesOfTheMode) {
     DifficultyLevel* scenes = sceneSelectionShown();
     ASSERT_NE(scenes, nullptr);
     EXPECT_EQ(scenes->mode(), Normal);
-    EXPECT_EQ(CommonTool::getInstance()->homeLayerFlag, 6);
-    CommonTool::getInstance()->homeLayerFlag = 0;
 }
 
 TEST_F(Victory, AfterTheLastSceneOfVeryHardTheWayOutIsVeryHardsScenes) {
@@ -233,7 +231,6 @@ TEST_F(Victory, AfterTheLastSceneOfVeryHardTheWayOutIsVeryHardsScenes) {
     DifficultyLevel* scenes = sceneSelectionShown();
     ASSERT_NE(scenes, nullptr);
     EXPECT_EQ(scenes->mode(), VeryHard);
-    CommonTool::getInstance()->homeLayerFlag = 0;
 }
 
 // ------------------------------------------------------------------ interstitial
@@ -267,7 +264,7 @@ TEST_P(VictoryAds, TheAnswerDecides) {
     SDKUtil::OnGetHasResponse(c.answer, 0);
     EXPECT_EQ(count("showInters(2)"), c.shown ? 1 : 0);
     EXPECT_EQ(GlobalSchedule::getAdTimes() == 0, c.shown);
-    EXPECT_EQ(CommonTool::getInstance()->interstitialSpacing, c.spacingAfter);
+    EXPECT_EQ(CommonTool::getInstance()->interstitialSpacing(), c.spacingAfter);
     if (c.shown) {
         EXPECT_TRUE(h.logged(qv::format("time = %d", c.value)));
     }
@@ -295,7 +292,7 @@ TEST_P(VictoryEarlyNext, TheGradeRewardIsPaidExactlyOnce) {
     ASSERT_NE(w, nullptr);
     h.advance(GetParam());
     h.tap(h.centreOf(w->find<qv::ui::Button>("Button_8")));
-    ASSERT_EQ(game->levelNumber, 2) << "the button was free";
+    ASSERT_EQ(game->levelNumber(), 2) << "the button was free";
     h.advance(5.0);
     EXPECT_EQ(game->getChildByTag(gametag::kWin), nullptr);
     EXPECT_EQ(state::Coin.get(), 50);
@@ -354,7 +351,7 @@ TEST(TeaserRow, TheChosenGoalsRowIsShownOutsideTheTaskScreen) {
     GameHarness h;
     GameScene* game = h.openLevel(Easy, 0, 1);
     h.advance(0.3);
-    game->board->winAction();
+    game->board()->winAction();
     h.advance(2.0);
     auto* w = dynamic_cast<WinLayer*>(game->getChildByTag(gametag::kWin));
     ASSERT_NE(w, nullptr);

@@ -40,13 +40,13 @@ void expectDrawnWhereTheKitLaysItOut(BlockGame* board, const levelkit::Level& le
     const std::vector<Vec2> kit = rules::centredBoardPositions(cells, rules::kCellFrame, play.size);
     for (size_t i = 0; i < cells.size(); ++i) {
         const GridPos p = cells[i];
-        BlockCell* cell = BlockGame::BlockBgArr[p.row][p.column];
+        BlockCell* cell = board->cellAt({p.row, p.column});
         ASSERT_NE(cell, nullptr) << name;
         EXPECT_EQ(cell->color, level.board[i].colour) << name;
         const Vec2 want = play.toScreen(kit[i]);
         EXPECT_LT(centreOnScreen(cell).distance(want), kTolerance)
             << name << " cell " << p.row << "," << p.column;
-        EXPECT_LT(centreOnScreen(board->shadowTable[p.row][p.column]).distance(want), kTolerance) << name;
+        EXPECT_LT(centreOnScreen(board->shadowAt({p.row, p.column})).distance(want), kTolerance) << name;
     }
 
     const std::vector<rules::TrayArea> areas = levelkit::trayAreas(level.tray, visible);
@@ -60,7 +60,7 @@ void expectDrawnWhereTheKitLaysItOut(BlockGame* board, const levelkit::Level& le
         EXPECT_NEAR(box->getContentSize().width, areas[j].size.width, kTolerance) << name;
         EXPECT_NEAR(box->getContentSize().height, areas[j].size.height, kTolerance) << name;
         for (size_t n = 0; n < piece.cells.size(); ++n) {
-            MoveBox* m = BlockGame::MoveBoxArr[piece.colour][n];
+            MoveBox* m = board->pieceCell(piece.colour, n);
             ASSERT_NE(m, nullptr) << name;
             const Vec2 inBar = rules::trayCellPosition(piece.cells[n], rules::kCellFrame, play.size);
             const Vec2 want = play.toScreen(rules::touchBarToScreen(inBar, play.size));
@@ -86,7 +86,7 @@ void expectEachPieceCoversTheKitsFootprint(GameHarness& h, BlockGame* board, con
             }
         }
         ASSERT_TRUE(target) << name << ": the kit finds no place for piece " << piece.colour;
-        MoveBox* anchor = BlockGame::MoveBoxArr[piece.colour][0];
+        MoveBox* anchor = board->pieceCell(piece.colour, 0);
         const Vec2 finger =
             BoardFixture::fingerFor(board, piece.colour, board->state().cell(*target)->position);
         h.down(centreOnScreen(anchor));
@@ -119,14 +119,12 @@ TEST_P(BoardAgreement, EveryCommittedLevelIsDrawnAndPlayedWhereTheKitComputesIt)
             for (const levelkit::Level& level : *kit) {
                 const std::string name = std::string(rules::modeFolderName(mode)) + " " +
                                          std::to_string(scene + 1) + "-" + std::to_string(level.number);
-                g->difficulty = Difficulty(mode);
-                g->sceneIndex = scene;
-                g->levelNumber = level.number;
+                g->setLevel(Difficulty(mode), scene, level.number);
                 g->ShowMap();
                 h.frames(1);
-                ASSERT_NE(g->board, nullptr) << name;
-                expectDrawnWhereTheKitLaysItOut(g->board, level, visible, name);
-                expectEachPieceCoversTheKitsFootprint(h, g->board, level, name);
+                ASSERT_NE(g->board(), nullptr) << name;
+                expectDrawnWhereTheKitLaysItOut(g->board(), level, visible, name);
+                expectEachPieceCoversTheKitsFootprint(h, g->board(), level, name);
                 if (HasFatalFailure() || HasFailure()) return;
                 ++levels;
             }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/puzzle/BlockBox.h"
 #include "Classes/block/puzzle/BlockCell.h"
 #include "Classes/block/puzzle/BlockGame.h"
@@ -36,12 +37,12 @@ public:
         return game;
     }
 
-    BlockCell* cell(int row, int column) const { return BlockGame::BlockBgArr[row][column]; }
+    BlockCell* cell(int row, int column) const { return game->cellAt({row, column}); }
     // What the board holds at a cell: its fill, as the player sees it drawn.
     const rules::BoardCell& at(int row, int column) const { return *game->state().cell({row, column}); }
     bool selected(int row, int column) const { return game->state().isSelected({row, column}); }
     BlockBox* piece(int colour) const {
-        return dynamic_cast<BlockBox*>(game->touchBar->getChildByTag(colour + 500));
+        return dynamic_cast<BlockBox*>(game->touchBar()->getChildByTag(boardtag::kPieceBase + colour));
     }
     // Where a finger touches a board cell: its centre on screen.
     qv::Vec2 onCell(int row, int column) const {
@@ -49,7 +50,7 @@ public:
     }
     // Where a finger touches a tray cell of a piece (its n-th cell).
     qv::Vec2 onPieceCell(int colour, int n = 0) const {
-        MoveBox* m = BlockGame::MoveBoxArr[colour][n];
+        MoveBox* m = game->pieceCell(colour, n);
         return m->convertToWorldSpace(half(m));
     }
     // The finger position that brings the piece's anchor point onto a board cell's centre
@@ -58,14 +59,14 @@ public:
     // `target` is in the board's own units, as cell positions are.
     qv::Vec2 fingerForAnchorOn(int colour, qv::Vec2 target) const { return fingerFor(game, colour, target); }
     static qv::Vec2 fingerFor(BlockGame* game, int colour, qv::Vec2 target) {
-        MoveBox* anchor = BlockGame::MoveBoxArr[colour][0];
+        MoveBox* anchor = game->pieceCell(colour, 0);
         qv::Size s = anchor->getContentSize();
         // In the piece, the anchor cell (scale 0.5, centred) has its lower-left corner here.
         qv::Vec2 cornerInBox = anchor->getPosition() - qv::Vec2(s.width / 4, s.height / 4);
         qv::Vec2 cornerInBar =
-            game->touchBar->convertToNodeSpace(game->convertToWorldSpace(target - qv::Vec2(45, 40)));
+            game->touchBar()->convertToNodeSpace(game->convertToWorldSpace(target - qv::Vec2(45, 40)));
         qv::Vec2 boxPos = cornerInBar - cornerInBox * 2.0f;  // the dragged piece is at scale 2
-        return game->touchBar->convertToWorldSpace(boxPos - qv::Vec2(0, 150));
+        return game->touchBar()->convertToWorldSpace(boxPos - qv::Vec2(0, 150));
     }
     int filledCount() const {
         int n = 0;

@@ -112,20 +112,20 @@ TEST(Tray, ARowOfABBACMakesTwoPiecesAndThreeGreyHexagons) {
     BlockBox* one = f.piece(1);
     BlockBox* two = f.piece(2);
     ASSERT_TRUE(one && two);
-    EXPECT_EQ(BlockGame::MoveBoxArr[1][0]->column, 1);
-    EXPECT_EQ(BlockGame::MoveBoxArr[1][1]->column, 2);
-    EXPECT_EQ(BlockGame::MoveBoxArr[1][2], nullptr);
-    EXPECT_EQ(BlockGame::MoveBoxArr[2][0]->column, 4);
+    EXPECT_EQ(f.game->pieceCell(1, 0)->column, 1);
+    EXPECT_EQ(f.game->pieceCell(1, 1)->column, 2);
+    EXPECT_EQ(f.game->pieceCell(1, 2), nullptr);
+    EXPECT_EQ(f.game->pieceCell(2, 0)->column, 4);
     // A single cell's touch area is the margin alone.
     EXPECT_EQ(two->getContentSize(), qv::Size(45, 40));
     int grey = 0;
-    for (qv::Node* n : f.game->touchBar->getChildren())
+    for (qv::Node* n : f.game->touchBar()->getChildren())
         if (n->getLocalZOrder() == 2) ++grey;
     EXPECT_EQ(grey, 3);
     // At rest the cells (scale 0.5 in a piece of scale 1) lie on their grey hexagons.
     qv::Vec2 cellOnScreen = f.onPieceCell(2);
     bool onGrey = false;
-    for (qv::Node* n : f.game->touchBar->getChildren())
+    for (qv::Node* n : f.game->touchBar()->getChildren())
         if (n->getLocalZOrder() == 2 &&
             n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2})
                     .distance(cellOnScreen) < 0.01f)

@@ -33,12 +33,12 @@ TEST_F(Completion, FillingTheLastCellWithAnyPieceCompletesTheLevel) {
     // Two single-cell pieces, placed on each other's solution cells.
     f.build(element({"bc"}, 2), element({"bac"}, 2));
     place(2, 0, 0);
-    EXPECT_TRUE(f.game->touchBar->isVisible());
+    EXPECT_TRUE(f.game->touchBar()->isVisible());
     Vec2 before = f.cell(0, 0)->getPosition();
     place(1, 0, 1);
-    EXPECT_FALSE(f.game->touchBar->isVisible());
-    EXPECT_FALSE(f.game->trayBackground->isVisible());
-    EXPECT_TRUE(f.game->shadowList.empty());
+    EXPECT_FALSE(f.game->touchBar()->isVisible());
+    EXPECT_FALSE(f.game->trayBackground()->isVisible());
+    for (const rules::BoardCell& c : f.game->state().cells()) EXPECT_EQ(f.game->shadowAt(c.pos), nullptr);
     h.advance(1.5);
     // The cells have flown a whole screen height down.
     EXPECT_LT(f.cell(0, 0)->getPosition().y, before.y - h.visibleSize().height + 1);
@@ -49,8 +49,8 @@ TEST(PopupDecision, TheFirstWinOfLevelFiftyOpensSceneCompletionThenTheVictoryScr
     GameHarness h;
     GameScene* g = h.openLevel(Normal, 2, 50);
     ASSERT_NE(g, nullptr);
-    ASSERT_NE(g->board, nullptr);
-    g->board->winAction();
+    ASSERT_NE(g->board(), nullptr);
+    g->board()->winAction();
     h.advance(1.975);
     EXPECT_EQ(g->getChildByTag(gametag::kSceneComplete), nullptr);
     h.advance(0.05);
@@ -61,7 +61,7 @@ TEST(PopupDecision, TheFirstWinOfLevelFiftyOpensSceneCompletionThenTheVictoryScr
     g->getChildByTag(gametag::kSceneComplete)->removeFromParent();
     g->ShowMap();
     h.frames(1);
-    g->board->winAction();
+    g->board()->winAction();
     h.advance(2.05);
     EXPECT_NE(g->getChildByTag(gametag::kWin), nullptr);
 }
@@ -72,7 +72,7 @@ TEST(PopupDecision, WithTheRatingTimerAt600TheRatingPopupOpensAndTheTimerResets)
     GlobalSchedule::start(1.0f, 0.0f);
     GameScene* g = h.openLevel(Easy, 0, 1);
     ASSERT_NE(g, nullptr);
-    g->board->winAction();
+    g->board()->winAction();
     h.advance(2.05);
     // The rating pop-up opens; the victory screen waits for it to close.
     RateLayer* rate = nullptr;
@@ -92,7 +92,7 @@ TEST_F(Completion, ResetSendsEveryPieceHomeAndShowsEmptyCellsInTheResetLook) {
     place(1, 0, 0);
     ASSERT_TRUE(f.at(0, 0).filled);
     f.game->reTry();
-    EXPECT_TRUE(f.game->returning);
+    EXPECT_TRUE(f.game->isReturning());
     for (int c = 0; c < 3; ++c) {
         EXPECT_FALSE(f.at(0, c).filled);
         EXPECT_EQ(f.at(0, c).fillColor, 0);
@@ -104,7 +104,7 @@ TEST_F(Completion, ResetSendsEveryPieceHomeAndShowsEmptyCellsInTheResetLook) {
     f.game->reTry();
     EXPECT_FALSE(f.cell(0, 2)->overlaySprite->isVisible());
     h.advance(0.2);
-    EXPECT_FALSE(f.game->returning);
+    EXPECT_FALSE(f.game->isReturning());
     EXPECT_TRUE(f.piece(1)->isVisible());
     EXPECT_EQ(f.piece(1)->getPosition(), f.piece(1)->home);
     EXPECT_EQ(f.piece(1)->getScale(), 1.0f);
@@ -125,7 +125,7 @@ TEST_F(Completion, SkipFliesOnePieceASecondThenCompletes) {
     // completes at 4.2 s.
     f.build(element({"bcde"}, 4), element({"bacadae"}, 4));
     f.game->nextLevelAction();
-    EXPECT_FALSE(f.game->touchEnabled);
+    EXPECT_FALSE(f.game->isTouchEnabled());
     struct Check {
         double at;
         int filledCells;
@@ -136,9 +136,9 @@ TEST_F(Completion, SkipFliesOnePieceASecondThenCompletes) {
         t = c.at;
         EXPECT_EQ(f.filledCount(), c.filledCells) << "at " << c.at;
     }
-    EXPECT_TRUE(f.game->touchBar->isVisible());
+    EXPECT_TRUE(f.game->touchBar()->isVisible());
     h.advance(4.2 - t + 0.025);
-    EXPECT_FALSE(f.game->touchBar->isVisible());
+    EXPECT_FALSE(f.game->touchBar()->isVisible());
     // Each cell took its own solution colour.
     for (int c = 0; c < 4; ++c) EXPECT_EQ(f.at(0, c).fillColor, c + 1);
 }

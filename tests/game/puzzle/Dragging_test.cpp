@@ -41,16 +41,16 @@ TEST_F(Dragging, ATapOnATrayPieceLiftsItAndItFliesHomeOnRelease) {
     EXPECT_EQ(box->getLocalZOrder(), 100);
     EXPECT_EQ(h.audio().countEffects("audio_shape_Choice.ogg"), 1);
     h.up(f.onPieceCell(1));
-    EXPECT_TRUE(f.game->returning);
+    EXPECT_TRUE(f.game->isReturning());
     // While it flies, another touch plays the choice sound and picks nothing.
     h.tap(f.onPieceCell(2));
     EXPECT_EQ(h.audio().countEffects("audio_shape_Choice.ogg"), 2);
-    EXPECT_EQ(f.game->currentBox, nullptr);
+    EXPECT_EQ(f.game->currentBox(), nullptr);
     EXPECT_EQ(h.audio().countEffects("audio_shape_give_up.ogg"), 0);
     h.advance(0.2);
     EXPECT_EQ(box->getPosition(), home);
     EXPECT_EQ(box->getScale(), 1.0f);
-    EXPECT_FALSE(f.game->returning);
+    EXPECT_FALSE(f.game->isReturning());
     EXPECT_EQ(h.audio().countEffects("audio_shape_give_up.ogg"), 1);
 }
 
@@ -73,7 +73,7 @@ TEST_F(Dragging, APieceDroppedOnFittingCellsCoversThemOneSoundPerCell) {
         EXPECT_EQ(f.cell(0, c)->overlaySprite->getOpacity(), 255);
     }
     EXPECT_FALSE(f.piece(1)->isVisible());
-    EXPECT_TRUE(f.game->touchBar->isVisible());  // not complete yet: one cell is left
+    EXPECT_TRUE(f.game->touchBar()->isVisible());  // not complete yet: one cell is left
 }
 
 TEST_F(Dragging, OnlyCellsStrictlyCloserThanEightyUnitsAreCandidates) {
@@ -95,7 +95,7 @@ TEST_F(Dragging, OnlyCellsStrictlyCloserThanEightyUnitsAreCandidates) {
             EXPECT_TRUE(ff.at(0, 0).filled) << d;
         } else {
             EXPECT_FALSE(ff.at(0, 0).filled) << d;
-            EXPECT_TRUE(ff.game->returning) << d;
+            EXPECT_TRUE(ff.game->isReturning()) << d;
             hh.advance(0.2);
             EXPECT_EQ(ff.piece(1)->getPosition(), ff.piece(1)->home);
         }
@@ -128,7 +128,7 @@ TEST_P(Footprints, ANearestCellWhoseFootprintDoesNotFitGivesWayToTheNextOne) {
     // Fill what the case wants filled: the "c" piece placed first where the tray says.
     dragPieceTo(1, cellCentre(c.nearRow, c.nearCol));
     if (c.landRow < 0) {
-        EXPECT_TRUE(f.game->returning) << c.name;
+        EXPECT_TRUE(f.game->isReturning()) << c.name;
     } else {
         EXPECT_TRUE(f.at(c.landRow, c.landCol).filled) << c.name;
         EXPECT_EQ(f.at(c.landRow, c.landCol).fillColor, 1) << c.name;
@@ -160,7 +160,7 @@ TEST_F(Dragging, TouchingAPlacedPieceLiftsAllItsCellsAndItsOldTrayPlaceIsEmpty) 
     // The old tray area no longer holds the piece.
     h.tap(trayPlace);
     EXPECT_TRUE(f.at(0, 0).filled);
-    EXPECT_EQ(f.game->currentBox, nullptr);
+    EXPECT_EQ(f.game->currentBox(), nullptr);
     // A touch on one of its board cells lifts it.
     h.down(f.onCell(0, 1));
     h.frames(1);
@@ -168,7 +168,7 @@ TEST_F(Dragging, TouchingAPlacedPieceLiftsAllItsCellsAndItsOldTrayPlaceIsEmpty) 
     EXPECT_FALSE(f.at(0, 1).filled);
     EXPECT_FALSE(f.cell(0, 0)->overlaySprite->isVisible());
     EXPECT_EQ(f.at(0, 0).fillColor, 1);  // kept until a reset
-    ASSERT_EQ(f.game->currentBox, f.piece(1));
+    ASSERT_EQ(f.game->currentBox(), f.piece(1));
     EXPECT_TRUE(f.piece(1)->isVisible());
     EXPECT_EQ(f.piece(1)->getScale(), 2.0f);
 }
@@ -216,12 +216,12 @@ TEST_P(Interrupted, ADragWithAPreviewLeavesNoStaleDropTarget) {
     if (GetParam().kind != 2) {  // a reset shows its own look on every empty cell
         EXPECT_FALSE(f.cell(0, 1)->overlaySprite->isVisible()) << GetParam().name;
     }
-    EXPECT_EQ(f.game->currentBox, nullptr) << GetParam().name;
+    EXPECT_EQ(f.game->currentBox(), nullptr) << GetParam().name;
     BlockBox* first = f.piece(1);
     EXPECT_EQ(first->getScale(), 1.0f) << GetParam().name;
     EXPECT_EQ(first->getPosition(), first->home) << GetParam().name;
     EXPECT_EQ(first->getLocalZOrder(), 10) << GetParam().name;
-    EXPECT_EQ(first->getChildByTag(18000), nullptr) << GetParam().name;  // no drag shadows
+    EXPECT_EQ(first->getChildByTag(boardtag::kShadowBase), nullptr) << GetParam().name;  // no drag shadows
     // The first finger's later moves and release do nothing.
     h.move(finger + Vec2(5, 0), 1);
     h.up(finger, 1);
@@ -253,7 +253,7 @@ TEST_F(Dragging, ASecondFingerSendsTheFirstPieceHomeAndMayPickAnother) {
     h.frames(1);
     EXPECT_EQ(f.piece(1)->getScale(), 1.0f);
     EXPECT_EQ(f.piece(1)->getPosition(), f.piece(1)->home);
-    EXPECT_EQ(f.game->currentBox, f.piece(2));
+    EXPECT_EQ(f.game->currentBox(), f.piece(2));
     // The drag is the second finger's: the first one's moves do not carry the piece.
     Vec2 before = f.piece(2)->getPosition();
     h.move(f.onPieceCell(1) + Vec2(0, 200), 1);

@@ -32,13 +32,13 @@ protected:
         return g;
     }
     Button* button(GameScene* g, const char* name) {
-        return qv::ui::seekByName<Button>(g->buttonPanel, name);
+        return qv::ui::seekByName<Button>(g->buttonPanel(), name);
     }
     void press(GameScene* g, const char* name) { h.tap(h.centreOf(button(g, name))); }
     int revealedColours(GameScene* g) {
         int n = 0;
-        for (size_t j = 0; j < g->board->state().mapColors().size(); ++j)
-            n += g->board->state().colorHinted(int(j));
+        for (size_t j = 0; j < g->board()->state().mapColors().size(); ++j)
+            n += g->board()->state().colorHinted(int(j));
         return n;
     }
 
@@ -48,11 +48,11 @@ protected:
 TEST_F(GameScreen, ShowsTheLevelAndTheCoinsEveryFrame) {
     GameScene* g = open(120, Easy, 2, 17);
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->levelLabel->getString(), "3-17");
-    EXPECT_EQ(g->coinLabel->getString(), "120");
+    EXPECT_EQ(g->levelLabel()->getString(), "3-17");
+    EXPECT_EQ(g->coinLabel()->getString(), "120");
     state::Coin.set(95);
     h.frames(1);
-    EXPECT_EQ(g->coinLabel->getString(), "95");
+    EXPECT_EQ(g->coinLabel()->getString(), "95");
     EXPECT_EQ(state::lastHard.get(), Easy);
     EXPECT_EQ(state::lastScene.get(), 2);
 }
@@ -61,26 +61,26 @@ TEST_F(GameScreen, SkipNeedsFiftyCoinsAndThenSolvesTheLevel) {
     GameScene* g = open(49);
     press(g, "Button_7_0");
     EXPECT_EQ(state::Coin.get(), 49);
-    EXPECT_TRUE(g->board->touchEnabled);
+    EXPECT_TRUE(g->board()->isTouchEnabled());
     state::Coin.set(50);
     press(g, "Button_7_0");
     EXPECT_EQ(state::Coin.get(), 0);
-    EXPECT_TRUE(g->touchBlocker->isVisible());
-    h.advance(0.2 + g->board->state().colorCount() * 1.0 + 0.1);
-    EXPECT_FALSE(g->board->touchBar->isVisible());  // completed
-    EXPECT_FALSE(g->buttonPanel->isVisible());
+    EXPECT_TRUE(g->touchBlocker()->isVisible());
+    h.advance(0.2 + g->board()->state().colorCount() * 1.0 + 0.1);
+    EXPECT_FALSE(g->board()->touchBar()->isVisible());  // completed
+    EXPECT_FALSE(g->buttonPanel()->isVisible());
 }
 
 TEST_F(GameScreen, APaidHintCostsTwentyFiveRevealsInColourListOrderAndIsFreeWhenNothingIsLeft) {
     GameScene* g = open(200);
-    EXPECT_EQ(g->hintPrice, 25);
+    EXPECT_EQ(g->hintPrice(), 25);
     int colours = 0;
-    for (int c : g->board->state().mapColors()) colours += c != 0;
+    for (int c : g->board()->state().mapColors()) colours += c != 0;
     for (int i = 1; i <= colours; ++i) {
         press(g, "Button_7_1");
         EXPECT_EQ(state::Coin.get(), 200 - 25 * i);
         EXPECT_EQ(revealedColours(g), i);
-        EXPECT_TRUE(g->board->state().colorHinted(i - 1)) << "hints follow the board's colour list";
+        EXPECT_TRUE(g->board()->state().colorHinted(i - 1)) << "hints follow the board's colour list";
     }
     press(g, "Button_7_1");  // nothing left to reveal
     EXPECT_EQ(state::Coin.get(), 200 - 25 * colours);
@@ -106,7 +106,7 @@ TEST_P(HintPrice, IsHalvedWithinTheHourAfterTheSaleWasWon) {
     state::Sale_Times.set(GetParam().saleSeconds);
     GlobalSchedule::start(1.0f, 0.0f);
     GameScene* g = open(100);
-    EXPECT_EQ(g->hintPrice, GetParam().price);
+    EXPECT_EQ(g->hintPrice(), GetParam().price);
     press(g, "Button_7_1");
     EXPECT_EQ(state::Coin.get(), 100 - GetParam().price);
     GlobalSchedule::stop();
@@ -141,22 +141,22 @@ TEST_F(GameScreen, GuardedButtonsAreSilentAndIdleWhileAPopupCloses) {
     EXPECT_FALSE(g->menu().isOpen());
     EXPECT_EQ(h.audio().countEffects("button.ogg"), 0);
     // The reset button is not guarded.
-    h.tap(h.centreOf(g->resetButton));
+    h.tap(h.centreOf(g->resetButton()));
     EXPECT_EQ(h.audio().countEffects("button.ogg"), 1);
 }
 
 TEST_F(GameScreen, ResetEmptiesTheBoard) {
     GameScene* g = open();
-    g->board->nextLevelAction();
+    g->board()->nextLevelAction();
     h.advance(1.0);  // the first piece has landed
-    ASSERT_GT(g->board->state().colorCount(), 0);
+    ASSERT_GT(g->board()->state().colorCount(), 0);
     // Touches are blocked while the level solves itself; once a new level starts, reset works.
     g->ShowMap();
     h.frames(1);
-    h.tap(h.centreOf(g->resetButton));
-    EXPECT_TRUE(g->board->returning);
+    h.tap(h.centreOf(g->resetButton()));
+    EXPECT_TRUE(g->board()->isReturning());
     h.advance(0.2);
-    EXPECT_FALSE(g->board->returning);
+    EXPECT_FALSE(g->board()->isReturning());
 }
 
 TEST_F(GameScreen, TheBackKeyLeavesForTheLevelSelectionOfTheScene) {
@@ -164,11 +164,10 @@ TEST_F(GameScreen, TheBackKeyLeavesForTheLevelSelectionOfTheScene) {
     h.key(qv::KeyCode::BACK);
     h.frames(1);
     EXPECT_NE(h.gameScene(), g);
-    EXPECT_EQ(CommonTool::getInstance()->homeLayerFlag, 6);
-    qv::Node* home = CommonTool::getInstance()->homeLayerHost;
+    qv::Node* home = h.navigator().runningScreen();
     ASSERT_NE(home, nullptr);
     EXPECT_NE(home->getChildByTag(LAYER_LEVELS), nullptr);
-    CommonTool::getInstance()->homeLayerFlag = 0;
+    EXPECT_EQ(home->getChildByTag(LAYER_DIFFICULTY), nullptr);
 }
 
 // A pop-up of the menu that closes with a half-second animation.

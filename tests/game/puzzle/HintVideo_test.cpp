@@ -29,15 +29,15 @@ protected:
     }
     // The player taps the free hint and watches the video to the end.
     void watch(GameScene* g) {
-        h.tap(h.centreOf(g->freeHintButton));
+        h.tap(h.centreOf(g->freeHintButton()));
         SDKUtil::OnGetVideoResponse(1, 0);
         h.frames(1);
     }
     int count(const std::string& call) const { return int(std::count(calls.begin(), calls.end(), call)); }
     int revealed(GameScene* g) const {
         int n = 0;
-        for (size_t j = 0; j < g->board->state().mapColors().size(); ++j)
-            n += g->board->state().colorHinted(int(j));
+        for (size_t j = 0; j < g->board()->state().mapColors().size(); ++j)
+            n += g->board()->state().colorHinted(int(j));
         return n;
     }
 
@@ -52,30 +52,30 @@ TEST_F(HintVideo, ThreeVideosADayThenTheButtonIsDimmedUntilANewScreenOnANewDay) 
     for (int i = 1; i <= 3; ++i) {
         watch(g);
         EXPECT_EQ(state::hitsVideoTimes.get(), i);
-        EXPECT_EQ(revealed(g), std::min(i, g->board->state().colorCount()));
+        EXPECT_EQ(revealed(g), std::min(i, g->board()->state().colorCount()));
     }
     EXPECT_EQ(count("showVideo(0)"), 3);
     EXPECT_EQ(count("UMUserAgent(\"onEvent\",\"look_video_get_hint\",1,0)"), 3);
-    EXPECT_FALSE(g->freeHintButton->isEnabled());
-    EXPECT_EQ(g->freeHintButton->getOpacity(), 100);
+    EXPECT_FALSE(g->freeHintButton()->isEnabled());
+    EXPECT_EQ(g->freeHintButton()->getOpacity(), 100);
     // A dimmed button ignores the finger: no video is asked for.
-    h.tap(h.centreOf(g->freeHintButton));
+    h.tap(h.centreOf(g->freeHintButton()));
     EXPECT_EQ(count("showVideo(0)"), 3);
 
     // The next day a new game screen starts with the button on again.
     qv::Calendar::getInstance().setFixedDate("2026-03-15");
     g->ShowMap();  // the same screen keeps it off for the next levels
-    EXPECT_FALSE(g->freeHintButton->isEnabled());
+    EXPECT_FALSE(g->freeHintButton()->isEnabled());
     GameScene* tomorrow = open();
     ASSERT_NE(tomorrow, g);
-    EXPECT_TRUE(tomorrow->freeHintButton->isEnabled());
+    EXPECT_TRUE(tomorrow->freeHintButton()->isEnabled());
     watch(tomorrow);
     EXPECT_EQ(state::hitsVideoTimes.get(), 1);
 }
 
 TEST_F(HintVideo, AVideoNotWatchedToTheEndChangesNothing) {
     GameScene* g = open();
-    h.tap(h.centreOf(g->freeHintButton));
+    h.tap(h.centreOf(g->freeHintButton()));
     SDKUtil::OnGetVideoResponse(0, 0);
     h.frames(1);
     EXPECT_EQ(state::hitsVideoTimes.get(), 0);
@@ -97,15 +97,15 @@ TEST_F(HintVideo, NoVideoAvailableDimsTheButton) {
     GameScene* g = h.openLevel(Easy, 0, 1);
     SDKUtil::OnGetHasResponse(0, 0);
     h.frames(1);
-    EXPECT_FALSE(g->freeHintButton->isEnabled());
-    EXPECT_EQ(g->freeHintButton->getOpacity(), 100);
+    EXPECT_FALSE(g->freeHintButton()->isEnabled());
+    EXPECT_EQ(g->freeHintButton()->getOpacity(), 100);
 }
 
 TEST_F(HintVideo, EveryLevelStartSendsItsDataPoint) {
     GameScene* g = open();
     // On the day of the first launch the value reads 1 ("firstDay" − today + 1).
     state::firstDay.set(CommonTool::getInstance()->getDayTime());
-    g->levelNumber = 2;
+    g->setLevel(Easy, 0, 2);
     g->ShowMap();
     EXPECT_EQ(count("dataPoint(\"guanqiandadian\",\"1\",\"1-1-2\")"), 1);
 }

@@ -104,15 +104,15 @@ TEST_F(BrokenLevels, TheGameScreenBuildsNoBoardAndGoesBackToTheFirstLevel) {
     qv::Scene* scene = GameScene::createSceneWithHard(Easy, 0, 7, "");
     auto* bad = dynamic_cast<GameScene*>(scene->getChildren().at(0));
     ASSERT_NE(bad, nullptr);
-    EXPECT_EQ(bad->board, nullptr);
+    EXPECT_EQ(bad->board(), nullptr);
     EXPECT_EQ(bad->getChildByTag(gametag::kBoard), nullptr);
     EXPECT_TRUE(h.logged("cannot load level: xml/Easy/level1_all.xml: level 7"));
     qv::Director::getInstance()->runWithScene(scene);
     h.frames(2);
     GameScene* back = h.gameScene();
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->levelNumber, 1);
-    EXPECT_NE(back->board, nullptr);
+    EXPECT_EQ(back->levelNumber(), 1);
+    EXPECT_NE(back->board(), nullptr);
 }
 
 TEST_F(BrokenLevels, OnlyTheLevelThatIsShownCountsAsStarted) {
@@ -124,7 +124,7 @@ TEST_F(BrokenLevels, OnlyTheLevelThatIsShownCountsAsStarted) {
     qv::Director::getInstance()->runWithScene(GameScene::createSceneWithHard(Easy, 0, 7, ""));
     h.frames(2);
     ASSERT_NE(h.gameScene(), nullptr);
-    EXPECT_EQ(h.gameScene()->levelNumber, 1);
+    EXPECT_EQ(h.gameScene()->levelNumber(), 1);
     std::vector<std::string> starts;
     for (const std::string& c : calls)
         if (c.find("guanqiandadian") != std::string::npos) starts.push_back(c);
@@ -138,9 +138,9 @@ TEST_F(BrokenLevels, ABoardWithoutAColorAttributeStillLoadsButGivesNoHints) {
     replaceLevel7("xml/Easy/level1_all.xml", "<level level=\"7\" color=\"2\"><row>bbac</row></level>");
     GameScene* g = h.openLevel(Easy, 0, 7);
     ASSERT_NE(g, nullptr);
-    ASSERT_NE(g->board, nullptr);
-    EXPECT_FALSE(g->board->doPodintOut());
-    EXPECT_NE(g->board->touchBar->getChildByTag(501), nullptr);
+    ASSERT_NE(g->board(), nullptr);
+    EXPECT_FALSE(g->board()->doPodintOut());
+    EXPECT_NE(g->board()->touchBar()->getChildByTag(501), nullptr);
 }
 
 TEST_F(BrokenLevels, WhenTheFirstLevelFailsTheGameEndsWithTheReason) {

@@ -96,32 +96,32 @@ TEST_P(ScreenLayout, BarsTouchTheEdgesAndNothingOverlaps) {
     for (const LevelId& id : largestLevels()) {
         GameScene* g = h.openLevel(Difficulty(id.mode), id.scene, id.level);
         h.advance(0.3);
-        ASSERT_TRUE(g && g->board);
+        ASSERT_TRUE(g && g->board());
         const std::string name = std::string(rules::modeFolderName(id.mode)) + " " +
                                  std::to_string(id.scene + 1) + "-" + std::to_string(id.level) +
                                  " at 800 x " + std::to_string(int(v.height));
 
-        qv::Node* band = qv::ui::seekByName<qv::Node>(g->topPanel, "topBar");
+        qv::Node* band = qv::ui::seekByName<qv::Node>(g->topPanel(), "topBar");
         ASSERT_NE(band, nullptr);
         const Box bar = onScreen(band);
         EXPECT_NEAR(bar.top, v.height, 1) << name << " top bar " << bar;
         EXPECT_LE(bar.left, 0.5f) << name << " top bar " << bar;
         EXPECT_GE(bar.right, v.width - 0.5f) << name << " top bar " << bar;
-        EXPECT_NEAR(onScreen(g->buttonPanel).bottom, 0, 1) << name << " button panel";
+        EXPECT_NEAR(onScreen(g->buttonPanel()).bottom, 0, 1) << name << " button panel";
 
         Box board;
-        for (const rules::BoardCell& c : g->board->state().cells())
-            board.add(onScreen(g->board->cellAt(c.pos)));
-        const Box tray = onScreen(g->board->trayBackground);
+        for (const rules::BoardCell& c : g->board()->state().cells())
+            board.add(onScreen(g->board()->cellAt(c.pos)));
+        const Box tray = onScreen(g->board()->trayBackground());
         std::vector<Box> pieces;
-        for (const rules::Piece& p : g->board->state().pieces())
+        for (const rules::Piece& p : g->board()->state().pieces())
             for (size_t n = 0; n < p.cells.size(); ++n)
-                pieces.push_back(onScreen(BlockGame::MoveBoxArr[p.color][n]));
+                pieces.push_back(onScreen(g->board()->pieceCell(p.color, n)));
         std::vector<std::pair<std::string, Box>> buttons;
         for (const char* b : {"Button_7", "Button_7_0", "Button_7_1"})
-            buttons.push_back({b, onScreen(qv::ui::seekByName<qv::Node>(g->buttonPanel, b))});
-        buttons.push_back({"free hint", drawnPart(g->freeHintButton, "picLaguages/1/freeTishi.png")});
-        buttons.push_back({"reset", drawnPart(g->resetButton, "backButton.png")});
+            buttons.push_back({b, onScreen(qv::ui::seekByName<qv::Node>(g->buttonPanel(), b))});
+        buttons.push_back({"free hint", drawnPart(g->freeHintButton(), "picLaguages/1/freeTishi.png")});
+        buttons.push_back({"reset", drawnPart(g->resetButton(), "backButton.png")});
 
         EXPECT_FALSE(board.overlaps(bar)) << name << ": board " << board << " under the top bar " << bar;
         EXPECT_FALSE(board.overlaps(tray)) << name << ": board " << board << " on the tray " << tray;

@@ -78,7 +78,7 @@ protected:
     }
     void tap(const qv::Node* n) { tap(n, h); }
     Button* gameButton(const char* name) const {
-        return dynamic_cast<Button*>(game->buttonPanel->getChildByName(name));
+        return dynamic_cast<Button*>(game->buttonPanel()->getChildByName(name));
     }
     template <class T>
     static T* childOf(qv::Node* parent) {
@@ -325,7 +325,7 @@ TEST_F(SocialScreens, WithTheSoundSwitchedOffEveryButtonFallsSilent) {
     ASSERT_NE(more, nullptr);
     tap(button(more, "Button_8"));
     h.advance(0.3);
-    tap(game->resetButton);
+    tap(game->resetButton());
     EXPECT_EQ(h.audio().countEffects(".ogg"), 0);
     EXPECT_EQ(h.audio().countEffects(".mp3"), 0);
 
@@ -400,7 +400,7 @@ TEST_F(SocialScreens, AfterAWinWithTheRatingTimerRunOutTheRatingPopUpLeadsToTheV
     state::Star_Number.set(6);
     state::Rate_Times.set(600);
     open();
-    game->board->winAction();
+    game->board()->winAction();
     h.advance(2.05);
     auto* rate = childOf<RateLayer>(game);
     ASSERT_NE(rate, nullptr);
@@ -428,7 +428,7 @@ TEST_F(SocialScreens, AfterAWinWithTheRatingTimerRunOutTheRatingPopUpLeadsToTheV
 TEST_F(SocialScreens, LeavingTheLevelWithTheRatingPopUpOpenKeepsTheWin) {
     state::Rate_Times.set(600);
     open();
-    game->board->winAction();
+    game->board()->winAction();
     h.advance(2.05);
     ASSERT_NE(childOf<RateLayer>(game), nullptr);
     EXPECT_EQ(state::sceneProgress(Easy, 0).get(), 0) << "the victory screen records it, later";
@@ -476,18 +476,15 @@ TEST_F(SocialScreens, TheMoreGamesButtonClosesThePanel) {
 class HomeSocial : public SocialScreens {
 protected:
     OutScene* openHome() {
-        CommonTool::getInstance()->homeLayerFlag = 6;  // no mode selection in the way
         AppDelegate::configureEngine();
-        qv::Director::getInstance()->replaceScene(OutScene::createScene());
+        // No mode selection in the way.
+        qv::Director::getInstance()->replaceScene(
+            OutScene::createScene({HomeDestination::Opening::Nothing, 0, 0, ""}));
         h.frames(2);
         qv::Scene* s = h.runningScene();
         home = s && !s->getChildren().empty() ? dynamic_cast<OutScene*>(s->getChildren()[0]) : nullptr;
         h.advance(0.5);
         return home;
-    }
-    void TearDown() override {
-        CommonTool::getInstance()->homeLayerFlag = 0;
-        SocialScreens::TearDown();
     }
     qv::Node* homeButton(const char* name) const { return qv::ui::seekNodeByName(home, name); }
     OutScene* home = nullptr;
