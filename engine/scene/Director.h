@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -90,6 +91,8 @@ public:
 
     // Runs `fn` on the engine thread at the start of the next frame. Thread-safe.
     void performInEngineThread(std::function<void()> fn);
+    // True on the engine thread (the one that made the director), where game logic runs.
+    [[nodiscard]] bool isEngineThread() const { return std::this_thread::get_id() == engineThread_; }
 
     // The host's drawing step, called with the running scene after the frame's updates.
     using DrawHook = std::function<void(Scene*)>;
@@ -126,6 +129,7 @@ private:
     EventDispatcher* eventDispatcher_;
     DrawHook drawHook_;
 
+    const std::thread::id engineThread_ = std::this_thread::get_id();
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
 };
