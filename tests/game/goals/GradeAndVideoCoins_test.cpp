@@ -14,6 +14,7 @@ using goalstest::GoalsStage;
 
 struct GradeCase {
     int grade, stars;
+    const char* shown;
     const char* step;
     float percent;
 };
@@ -25,15 +26,16 @@ TEST_P(GradeStep, ShowsTheStarsGatheredTowardsTheNextGrade) {
     state::Star_Number.set(GetParam().stars);
     s.openHome();
     GradeLayer* g = s.show(GradeLayer::create(), LAYER_GRADE);
-    EXPECT_EQ(g->find<qv::ui::TextBMFont>("BitmapFontLabel_1_0_0")->getString(),
-              std::to_string(GetParam().grade));
+    EXPECT_EQ(g->find<qv::ui::TextBMFont>("BitmapFontLabel_1_0_0")->getString(), GetParam().shown);
     EXPECT_EQ(g->find<qv::ui::TextBMFont>("BitmapFontLabel_1_0")->getString(), GetParam().step);
     EXPECT_FLOAT_EQ(g->find<qv::ui::LoadingBar>("LoadingBar_2")->getPercent(), GetParam().percent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grades, GradeStep,
-                         ::testing::Values(GradeCase{0, 7, "7/10", 70}, GradeCase{3, 60, "10/20", 50},
-                                           GradeCase{10, 190, "0/30", 0}),
+                         ::testing::Values(GradeCase{0, 7, "0", "7/10", 70},
+                                           GradeCase{3, 60, "3", "10/20", 50},
+                                           GradeCase{10, 190, "10", "0/30", 0},
+                                           GradeCase{99, 1700, "45", "50/50", 100}),
                          [](const auto& info) { return "grade" + std::to_string(info.param.grade); });
 
 TEST(GradePopup, ItsButtonsWaitHalfASecondThenCloseItOnce) {
