@@ -21,8 +21,15 @@
 namespace qv {
 namespace {
 
+// What the server's "/trickle" and "/together" requests saw (their threads are detached).
+std::atomic<int> tricklesHungUp{0};
+std::atomic<int> trickleBytes{0};
+std::atomic<int> together{0};
+
 // A tiny HTTP server on 127.0.0.1 for the duration of a test: "/hello" answers 200,
-// "/slow" waits 3 s, "/missing" answers 404, "/big" sends 64 KiB.
+// "/slow" waits 3 s, "/missing" answers 404, "/big" sends 64 KiB; "/trickle" sends one
+// byte of its body every 0.1 s for 100 s and counts a client that hangs up; "/together"
+// answers 200 only once two of them are open at the same time (503 after 5 s alone).
 class LocalServer {
 public:
     LocalServer() {
@@ -62,6 +69,25 @@ private:
                 std::string req(buf, n > 0 ? size_t(n) : 0);
                 std::string body = "hi", status = "200 OK";
                 if (req.find("GET /slow") == 0) std::this_thread::sleep_for(std::chrono::seconds(3));
+                if (req.find("GET /trickle") == 0) {
+                    std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n";
+                    bool ok = send(c, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+                    for (int i = 0; ok && i < 1000; ++i) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                        ok = send(c, "x", 1, MSG_NOSIGNAL) == 1;
+                        trickleBytes += ok;
+                    }
+                    if (!ok) ++tricklesHungUp;
+                    close(c);
+                    return;
+                }
+                if (req.find("GET /together") == 0) {
+                    ++together;
+                    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                    while (together < 2 && std::chrono::steady_clock::now() < end)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    if (together < 2) status = "503 Service Unavailable";
+                }
                 if (req.find("GET /missing") == 0) {
                     status = "404 Not Found";
                     body = "no";
@@ -254,6 +280,55 @@ TEST(HttpClient, CompletionRunsOnTheEngineThreadInsideAFrame) {
     EXPECT_EQ(got.status, 200);
     EXPECT_EQ(got.body, "hi");
     EXPECT_EQ(got.tag, "greeting");
+    Director::reset();
+}
+
+TEST(HttpClient, DownloadsRunAtTheSameTime) {
+    LocalServer server;
+    HttpClient client;
+    together = 0;
+    std::atomic<int> answered{0};
+    std::vector<long> statuses;
+    for (int i = 0; i < 2; ++i) {
+        HttpRequest req;
+        req.url = server.url("/together");
+        client.send(req, [&](const HttpResponse& r) {
+            statuses.push_back(r.status);
+            ++answered;
+        });
+    }
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (answered < 2 && std::chrono::steady_clock::now() < end) {
+        Director::getInstance()->mainLoop(0.025f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(statuses, (std::vector<long>{200, 200})) << "the second download waited behind the first";
+    Director::reset();
+}
+
+TEST(HttpClient, DestroyingTheClientAbortsATransferInFlight) {
+    LocalServer server;
+    tricklesHungUp = 0;
+    trickleBytes = 0;
+    bool called = false;
+    {
+        HttpClient client;
+        HttpRequest req;
+        req.url = server.url("/trickle");
+        req.timeoutSeconds = 60;
+        client.send(req, [&](const HttpResponse&) { called = true; });
+        while (client.pending() == 0) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // under way
+    }
+    // The client is gone after a few of the body's 1000 bytes (one per 0.1 s): the transfer
+    // was cut, not waited out to its 60 s time-out. The server notices at its next byte.
+    EXPECT_LT(trickleBytes, 50);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (tricklesHungUp == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(tricklesHungUp, 1);
+    Director::getInstance()->mainLoop(0.025f);
+    EXPECT_FALSE(called) << "an aborted transfer has no call-back";
     Director::reset();
 }
 
