@@ -2,6 +2,7 @@
 #include "Classes/block/goals/GradeLayer.h"
 #include "Classes/block/goals/VideoCoinLayer.h"
 #include "engine/platform/Calendar.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
@@ -105,6 +106,25 @@ TEST(VideoCoins, ThreeVideosADayPayFiveCoinsEachAndTheFourthIsRefused) {
     qv::Calendar::getInstance().setFixedDate("2026-03-15");
     EXPECT_TRUE(CommonTool::getInstance()->isCoinVideoReady());
     EXPECT_EQ(state::coinVideoTimes.get(), 0);
+}
+
+TEST(VideoCoins, TheUsedUpButtonIsDrawnInThePlayersLanguage) {
+    for (int language = 0; language <= 4; ++language) {
+        SCOPED_TRACE(language);
+        GoalsStage s;
+        GameScene* game = s.openGame();
+        state::Language.set(language);
+        state::LastCoinVideoDay.set(CommonTool::getInstance()->getcurrTime().tm_yday);
+        state::coinVideoTimes.set(3);
+        auto* v = VideoCoinLayer::create();
+        game->addChild(v, zorder::kMenuPopup, gametag::kVideoCoins);
+        s.h.advance(1.5);
+        qv::ui::Button* button = v->getVideoButton();
+        ASSERT_FALSE(button->isEnabled());
+        const std::string picture = "picLaguages/" + std::to_string(language) + "/video_coin_disabled.png";
+        EXPECT_EQ(button->getDisabledFile(), picture);
+        EXPECT_TRUE(qv::FileUtils::getInstance().isFileExist(picture));
+    }
 }
 
 TEST(VideoCoins, ClosingSetsTheGameScreensFlagAndAnswersAfterwardsReachNothing) {
