@@ -195,11 +195,30 @@ bool acceptsConnections(int port) {
     return ok;
 }
 
+// A python3 HTTPS server whose every GET answers 302 to argv[4].
+constexpr const char* kRedirectServer = R"(import http.server, ssl, sys
+class H(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        self.send_response(302)
+        self.send_header("Location", sys.argv[4])
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+    def log_message(self, *a):
+        pass
+s = http.server.HTTPServer(("127.0.0.1", int(sys.argv[1])), H)
+ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+ctx.load_cert_chain(sys.argv[2], sys.argv[3])
+s.socket = ctx.wrap_socket(s.socket, server_side=True)
+s.serve_forever()
+)";
+
 // `openssl s_server -www` on 127.0.0.1 with a self-signed certificate for 127.0.0.1, made
-// in a temporary folder; the server is killed and the folder removed when this goes.
+// in a temporary folder; the server is killed and the folder removed when this goes. Given
+// python3 and a URL, it is instead a server that redirects every request there.
 class LocalTlsServer {
 public:
-    explicit LocalTlsServer(std::string openssl) : openssl_(std::move(openssl)) {
+    explicit LocalTlsServer(std::string openssl, std::string python = {}, std::string redirectTo = {})
+        : openssl_(std::move(openssl)) {
         dir_ = std::filesystem::temp_directory_path() / ("qv_tls_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         cert_ = (dir_ / "cert.pem").string();
@@ -213,8 +232,10 @@ public:
         // The port may be taken between choosing and binding it: try a few.
         for (int attempt = 0; attempt < 3 && port_ == 0; ++attempt) {
             int port = freeLoopbackPort();
-            pid_ = spawn(openssl_, {"s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert",
-                                    cert_, "-key", key, "-www"});
+            pid_ = redirectTo.empty()
+                       ? spawn(openssl_, {"s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert",
+                                          cert_, "-key", key, "-www"})
+                       : spawn(python, {"-c", kRedirectServer, std::to_string(port), cert_, key, redirectTo});
             if (pid_ < 0) break;
             auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
             while (std::chrono::steady_clock::now() < end) {
@@ -230,7 +251,7 @@ public:
             }
             if (port_ == 0) stop();
         }
-        if (port_ == 0) error_ = "openssl s_server did not start listening";
+        if (port_ == 0) error_ = "the TLS server did not start listening";
     }
     ~LocalTlsServer() {
         stop();
@@ -443,6 +464,31 @@ TEST(HttpClient, HttpsTrustsOnlyTheGivenCertificateAuthority) {
             EXPECT_NE(got.error.find(c.errorPart), std::string::npos) << got.error;
         }
     }
+    Director::reset();
+}
+
+TEST(HttpClient, ARedirectFromHttpsToHttpIsRefused) {
+    std::string openssl = findOnPath("openssl"), python = findOnPath("python3");
+    if (openssl.empty() || python.empty()) GTEST_SKIP() << "openssl and python3 are needed (scripts/deps.sh)";
+    LocalServer plain;
+    LocalTlsServer server(openssl, python, plain.url("/hello"));
+    ASSERT_TRUE(server.error().empty()) << server.error();
+    HttpClient client;
+    std::atomic<bool> done{false};
+    HttpResponse got;
+    HttpRequest req;
+    req.url = "https://127.0.0.1:" + std::to_string(server.port()) + "/picture";
+    req.caFile = server.certFile();
+    req.timeoutSeconds = 5;
+    client.send(req, [&](const HttpResponse& r) {
+        got = r;
+        done = true;
+    });
+    pumpUntil(done);
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(got.succeeded);
+    EXPECT_NE(got.body, "hi") << "the plain http page was fetched";
+    EXPECT_NE(got.error.find("http"), std::string::npos) << got.error;
     Director::reset();
 }
 
