@@ -8,7 +8,7 @@ import _style as st
 # Words on pictures, per "Language" folder: 0 Chinese, 1 English, 2 German, 3 French, 4 Italian.
 WORDS = {
     "hint": ["提示", "Hint", "Tipp", "Indice", "Indizio"],
-    "skip": ["跳过", "Skip", "Überspringen", "Passer", "Salta"],
+    "skip": ["跳过", "Skip", "Auslassen", "Passer", "Salta"],
     "free": ["免费", "Free", "Gratis", "Gratuit", "Gratis"],
     "sale": ["半价", "-50%", "-50%", "-50%", "-50%"],
 }
@@ -19,7 +19,23 @@ GAME = "game screen (gameScene.csb)"
 
 # --------------------------------------------------------------------------- shared buttons
 
-def wide_button(word, amount, family, state, icon, sale=None):
+def fitted_size(word, size, max_width):
+    """The size at which `word` fits `max_width` with its outline, as label() shrinks it."""
+    while size > 8:
+        _, w, _, _, _ = ak.text_mask(word, ak.font_for(word), size)
+        if w + 2 * max(2.0, size * 0.09) <= max_width:
+            break
+        size = size * max_width / float(w + 2 * max(2.0, size * 0.09)) * 0.98
+    return size
+
+
+def word_size(lang):
+    """The one size of the hint and skip words of a language: they sit side by side under
+    the board, so the longer word sets it for both."""
+    return min(fitted_size(WORDS["hint"][lang], 28, 112), fitted_size(WORDS["skip"][lang], 28, 136))
+
+
+def wide_button(word, amount, family, state, icon, sale=None, size=28):
     """220 x 100: an icon at the left, the word on top and the coin price below."""
     W, H = 220, 100
 
@@ -32,7 +48,7 @@ def wide_button(word, amount, family, state, icon, sale=None):
         if icon is st.icon_bulb:
             c.fill(st.icon_bulb_shine(48, 44 + dy, 24), "#FFD86B" if s != "disabled" else "#DDD6CC", 0.9)
         tx = 134 if sale else 140
-        st.label(c, word, tx, 29 + dy, 28, family, s, max_width=112 if sale else 136)
+        st.label(c, word, tx, 29 + dy, size, family, s, max_width=112 if sale else 136)
         st.price(c, tx, 60 + dy, amount, 26, family, s)
     c = st.button(W, H, face, family, state, content)
     if sale:
@@ -51,11 +67,11 @@ def badge(c, text, cx, cy, state="normal"):
 
 def hint_button(lang, state, price=25):
     sale = WORDS["sale"][lang] if price == 12 else None
-    return wide_button(WORDS["hint"][lang], price, "orange", state, st.icon_bulb, sale=sale)
+    return wide_button(WORDS["hint"][lang], price, "orange", state, st.icon_bulb, sale=sale, size=word_size(lang))
 
 
 def skip_button(lang, state):
-    return wide_button(WORDS["skip"][lang], 50, "green", state, st.icon_skip)
+    return wide_button(WORDS["skip"][lang], 50, "green", state, st.icon_skip, size=word_size(lang))
 
 
 def free_hint(lang, state):

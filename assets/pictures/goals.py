@@ -566,7 +566,8 @@ def video_coin_button(lang, state):
     def content(c, dy, s):
         cy = (H - 16) / 2.0 + 4 + dy
         st.glyph(c, st.icon_video(56, cy, 22), s)
-        st.label(c, WORDS["free"][lang], 160, cy, 34, "green", s, max_width=130)
+        # Kept clear of the coin: a long word ("Gratuit") shrinks instead of touching it.
+        st.label(c, WORDS["free"][lang], 152, cy, 34, "green", s, max_width=106)
         st.price(c, 268, cy, "+5", 30, "green", s)
     return st.button(W, H, face, "green", state, content)
 
@@ -603,6 +604,8 @@ for _lang in LANGS:
                 lambda l=_lang: wait_button(l, "normal"))
     ak.register(_d + "video_coin.png", (340, 110), "free coins by video button, language %d" % _lang, VIDEO + " Button_8",
                 lambda l=_lang: video_coin_button(l, "normal"))
+    ak.register(_d + "video_coin_disabled.png", (340, 110), "free coins by video button, used up today, language %d" % _lang,
+                VIDEO + " Button_8 disabled", lambda l=_lang: video_coin_button(l, "disabled"))
     ak.register(_d + "ok.png", (240, 100), "OK button, language %d" % _lang, GRADE + " Button_8; rating pop-up",
                 lambda l=_lang: text_button(240, 100, WORDS["ok"][l], "green", "normal"))
 

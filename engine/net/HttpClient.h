@@ -1,11 +1,16 @@
-// HTTP(S) requests on a worker thread (libcurl); each completion call-back runs on the
-// engine thread at the start of a frame (through the director), never on the worker.
-// Only http and https URLs are followed; certificates and host names are always verified
-// (against the system's CA store, or the request's caFile); a body larger than the
-// request's or else the client's maxResponseBytes is cut off and reported as a failure.
+// HTTP(S) requests on one worker thread that runs up to kMaxTransfers at once (libcurl's
+// multi interface); each completion call-back runs on the engine thread at the start of a
+// frame (through the director), never on the worker. Only http and https URLs are
+// followed, and a redirect never leaves https for http; certificates and host names are
+// always verified (against the system's CA store, or the request's caFile); a body larger
+// than the request's or else the client's maxResponseBytes is cut off and reported as a
+// failure.
+//
+// Destroying the client (process exit) wakes the worker at once: transfers in flight are
+// aborted and queued ones dropped, without their call-backs, so a slow host never holds
+// the game's exit up.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -42,6 +47,9 @@ struct HttpResponse {
 class HttpClient {
 public:
     using Callback = std::function<void(const HttpResponse&)>;
+    // Transfers run at once; more wait in the queue, first come, first served.
+    static constexpr size_t kMaxTransfers = 4;
+
     static HttpClient& getInstance();
     HttpClient();
     ~HttpClient();
@@ -54,15 +62,16 @@ public:
     [[nodiscard]] size_t pending() const;
 
 private:
+    struct Transfer;
     void workerLoop();
-    HttpResponse perform(const HttpRequest& request) const;
+    void finish(Transfer& t, int curlCode);
 
     mutable std::mutex mutex_;
-    std::condition_variable cv_;
     std::deque<std::pair<HttpRequest, Callback>> queue_;
     size_t running_ = 0;
     bool stopping_ = false;
     size_t maxResponseBytes_ = 32u << 20;
+    void* multi_ = nullptr;  // CURLM*, made before the worker and freed after it
     std::thread worker_;
 };
 

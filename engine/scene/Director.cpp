@@ -144,6 +144,7 @@ void Director::drainEngineThreadQueue() {
 
 void Director::mainLoop(float dt) {
     if (!animating_) return;
+    engineThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
     drainEngineThreadQueue();
     applyPendingScene();
     scheduler_->update(dt);

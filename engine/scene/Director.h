@@ -7,11 +7,13 @@
 // always designWidth wide and its height follows the frame's aspect ratio.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -90,6 +92,9 @@ public:
 
     // Runs `fn` on the engine thread at the start of the next frame. Thread-safe.
     void performInEngineThread(std::function<void()> fn);
+    // True on the engine thread, where game logic runs: the one that runs the frames (before
+    // the first frame, the one that made the director). Any thread may ask.
+    [[nodiscard]] bool isEngineThread() const { return std::this_thread::get_id() == engineThread_.load(); }
 
     // The host's drawing step, called with the running scene after the frame's updates.
     using DrawHook = std::function<void(Scene*)>;
@@ -126,6 +131,7 @@ private:
     EventDispatcher* eventDispatcher_;
     DrawHook drawHook_;
 
+    std::atomic<std::thread::id> engineThread_{std::this_thread::get_id()};
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
 };

@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/actions/Action.h"
@@ -15,9 +16,11 @@ namespace qv {
 
 namespace {
 unsigned g_orderOfArrival = 0;
-}
+// Atomic, so that a node may be made on any thread.
+std::atomic<uint64_t> g_nextSerial{1};
+}  // namespace
 
-Node::Node() = default;
+Node::Node() : serial_(g_nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
 
 Node::~Node() {
     // Nothing may keep pointing at a node that is gone (paused-target lists, listeners).

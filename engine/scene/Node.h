@@ -6,6 +6,7 @@
 // Coordinates: y up, origin bottom left, rotation in degrees clockwise.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,9 @@ public:
 
     void setTag(int tag) { tag_ = tag; }
     [[nodiscard]] int getTag() const { return tag_; }
+    // A number no other node of this process has had or will have, unlike the node's
+    // address, which a later node may reuse: a weak holder keeps (address, serial).
+    [[nodiscard]] uint64_t getSerial() const { return serial_; }
     void setName(const std::string& name) { name_ = name; }
     [[nodiscard]] const std::string& getName() const { return name_; }
 
@@ -200,6 +204,7 @@ private:
     int localZOrder_ = 0;
     unsigned orderOfArrival_ = 0;
     int tag_ = INVALID_TAG;
+    const uint64_t serial_;
     std::string name_;
 
     Vec2 position_;

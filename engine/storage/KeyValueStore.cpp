@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,43 @@ bool queryText(sqlite3* db, const char* sql, std::string& out) {
     }
     sqlite3_finalize(st);
     return ok;
+}
+
+// SQLite's affinity of a declared column type (its documented rules, in their order).
+enum class Affinity { Integer, Text, Blob, Real, Numeric };
+Affinity affinityOf(std::string type) {
+    for (char& ch : type) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    auto has = [&](const char* part) { return type.find(part) != std::string::npos; };
+    if (has("INT")) return Affinity::Integer;
+    if (has("CHAR") || has("CLOB") || has("TEXT")) return Affinity::Text;
+    if (type.empty() || has("BLOB")) return Affinity::Blob;
+    if (has("REAL") || has("FLOA") || has("DOUB")) return Affinity::Real;
+    return Affinity::Numeric;
+}
+
+// Why an existing kv table cannot keep the game's values, or nothing. The statements
+// preparing proves the columns are there and the key is unique; the types matter too: a
+// value column of TEXT or REAL affinity would turn every integer written into another
+// shape, which reads back as the default, so nothing would ever be kept.
+std::optional<std::string> layoutProblem(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info('kv')", -1, &st, nullptr) !=
+        SQLITE_OK)
+        return std::string(sqlite3_errmsg(db));
+    std::optional<Affinity> key, value;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto text = [&](int col) {
+            const unsigned char* t = sqlite3_column_text(st, col);
+            return std::string(t ? reinterpret_cast<const char*>(t) : "");
+        };
+        const std::string name = text(0);
+        if (name == "key") key = affinityOf(text(1));
+        if (name == "value") value = affinityOf(text(1));
+    }
+    sqlite3_finalize(st);
+    if (key != Affinity::Text) return std::string("the key column has no TEXT type");
+    if (value != Affinity::Integer) return std::string("the value column has no INTEGER type");
+    return std::nullopt;
 }
 
 bool exec(sqlite3* db, const char* sql, std::string& error) {
@@ -231,6 +269,10 @@ KeyValueStore::Attempt KeyValueStore::attach(const std::string& file, Synchronou
     const bool hasTable = answer != "0";
     if (hasTable && !prepare())
         return give_up(Outcome::Bad, std::string("unexpected table layout: ") + sqlite3_errmsg(c.db));
+    if (hasTable) {
+        if (auto problem = layoutProblem(c.db))
+            return give_up(Outcome::Bad, "unexpected table layout: " + *problem);
+    }
 
     if (!queryText(c.db, "PRAGMA journal_mode=WAL", answer)) return failure(sqlite3_errcode(c.db), answer);
     if (answer != "wal") return give_up(Outcome::Unwritable, "cannot use a WAL journal (got " + answer + ")");
@@ -334,6 +376,12 @@ KeyValueStore::Attempt KeyValueStore::attachReadOnly(const std::string& file, Co
                                                 nullptr) != SQLITE_OK) {
             last = {Outcome::Bad, std::string("unexpected table layout: ") + sqlite3_errmsg(c.db)};
             break;
+        }
+        if (answer != "0") {
+            if (auto problem = layoutProblem(c.db)) {
+                last = {Outcome::Bad, "unexpected table layout: " + *problem};
+                break;
+            }
         }
         c.readOnly = true;
         return Attempt{Outcome::Ok, {}};

@@ -56,12 +56,13 @@
 // disk: about 26 us per write with NORMAL, about 160 us with FULL).
 //
 // Bad files: a file that SQLite reports corrupt or not a database (its quick check included),
-// that is not a regular file, or that holds a kv table of another layout is reported in one
-// log line, renamed to "settings.db.corrupt-N" (kept for inspection, with its "-wal" file
-// beside it) and replaced by a fresh store. A file locked by another process is left alone
-// and this run keeps its values in memory. A stored value of the wrong shape (text put there
-// by hand, an integer beyond 32 bits, a boolean other than 0/1) reads as the default, with
-// one log line per key.
+// that is not a regular file, or that holds a kv table of another layout (other columns, or
+// column types whose affinity is not TEXT for the key and INTEGER for the value, which would
+// turn every value written into text or a real) is reported in one log line, renamed to
+// "settings.db.corrupt-N" (kept for inspection, with its "-wal" file beside it) and replaced
+// by a fresh store. A file locked by another process is left alone and this run keeps its
+// values in memory. A stored value of the wrong shape (text put there by hand, an integer
+// beyond 32 bits, a boolean other than 0/1) reads as the default, with one log line per key.
 //
 // Cannot write: a healthy file that cannot be written (read-only file or folder, full disk,
 // file size limit, I/O error) is never moved aside. It is read (opened read-only; where a

@@ -46,7 +46,8 @@ class ProgramTest(unittest.TestCase):
 
     def resources_with(self, replaced):
         """A resource folder like the build's, of links to its files, except the files named
-        in `replaced` (relative path -> text), which are written with that text."""
+        in `replaced` (relative path -> text), which are written with that text (None: left
+        out)."""
         source = os.path.realpath(os.path.join(os.path.dirname(QUORVANE), "..", "Resources"))
         target = os.path.join(self.dir, "Resources")
         for folder, dirs, files in os.walk(source):
@@ -57,6 +58,8 @@ class ProgramTest(unittest.TestCase):
                 if rel not in replaced:
                     os.symlink(os.path.join(folder, name), os.path.join(here, name))
         for rel, text in replaced.items():
+            if text is None:
+                continue
             with open(os.path.join(target, rel), "w") as f:
                 f.write(text)
         return target

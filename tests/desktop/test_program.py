@@ -4,6 +4,7 @@ screenshots, the stored state it sets up, the layout preview, and the message wh
 display can be opened."""
 
 import os
+import shutil
 import sys
 import unittest
 
@@ -167,6 +168,17 @@ class StartUp(ProgramTest):
                 self.assertEqual(len(lines), 1, r.stderr)
                 self.assertIn("the game did not start: cannot load the first level: ", lines[0])
                 self.assertIn("level 1", lines[0])
+
+    def test_a_missing_file_the_game_needs_ends_with_status_1_and_its_name(self):
+        for name, text in (("GameHex.png", None), ("GameHex.plist", ""), ("CSBs/gameScene.csb", None)):
+            with self.subTest(name=name):
+                resources = self.resources_with({name: text})
+                r = self.play("wait 1\n", "--resources", resources)
+                self.assertRan(r, 1)
+                lines = quorvane_lines(r.stderr)
+                self.assertEqual(len(lines), 1, r.stderr)
+                self.assertIn('the game did not start: missing file "%s"' % name, lines[0])
+                shutil.rmtree(resources)
 
 
 class Preview(ProgramTest):

@@ -85,6 +85,12 @@ inline void fire(int id, const char* text) {
     control<Nothing>("fire", "(ILjava/lang/String;)V", jint(id), t);
     if (t) env()->DeleteLocalRef(t);
 }
+// The same from a new java.lang.Thread, joined.
+inline void fireFromThread(int id, const char* text) {
+    jstring t = text ? env()->NewStringUTF(text) : nullptr;
+    control<Nothing>("fireFromThread", "(ILjava/lang/String;)V", jint(id), t);
+    if (t) env()->DeleteLocalRef(t);
+}
 inline void fireWideName(int id) {
     control<Nothing>("fireWideName", "(I)V", jint(id));
 }

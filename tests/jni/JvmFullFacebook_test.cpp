@@ -162,4 +162,18 @@ TEST_F(JvmFullFacebook, AThrowingPluginMethodIsClearedAndTheNextCallWorks) {
     EXPECT_TRUE(log.contains("request threw java.lang.IllegalStateException"));
 }
 
+TEST_F(JvmFullFacebook, AnAnswerFromAnotherJavaThreadReachesTheManagerAtTheNextFrame) {
+    FacebookMgr* m = mgr();
+    RecordingObserver observer;
+    m->AddObserver(&observer);
+    fireFromThread(7, R"({"id":"77","name":"Di"})");
+    EXPECT_EQ(m->GetMyselfInfo(), FB_USERINFO{}) << "nothing ran on the plug-in's thread";
+    EXPECT_TRUE(observer.heard.empty());
+    frames(1);
+    EXPECT_EQ(m->GetMyselfInfo(), (FB_USERINFO{77, "Di"}));
+    ASSERT_EQ(observer.heard.size(), 1u);
+    EXPECT_EQ(observer.heard[0].first, 7);
+    m->DelObserver(&observer);
+}
+
 }  // namespace

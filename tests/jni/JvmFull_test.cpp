@@ -3,6 +3,9 @@
 // two native callbacks reach the screen that registered, never one that has left.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <thread>
+
 #include "Classes/block/frame/AppDelegate.h"
 #include "Classes/block/sdk/JniHelper.h"
 #include "Classes/block/sdk/SDKInterface.h"
@@ -16,6 +19,29 @@ using namespace jvmtest;
 using sdktest::ForgetfulScreen;
 using sdktest::LogCapture;
 using sdktest::ProbeScreen;
+
+// Records the thread each answer ran on.
+class ThreadProbe : public ProbeScreen {
+public:
+    static ThreadProbe* create() { return qv::createAndInit<ThreadProbe>(); }
+    void onVideoHere() {
+        onVideo();
+        threads.push_back(std::this_thread::get_id());
+    }
+    bool onAnswerHere(int result) {
+        threads.push_back(std::this_thread::get_id());
+        return onAnswer(result);
+    }
+    std::vector<std::thread::id> threads;
+};
+
+// A screen whose call-backs throw, as a bug in a screen would.
+class ThrowingScreen : public ProbeScreen {
+public:
+    static ThrowingScreen* create() { return qv::createAndInit<ThrowingScreen>(); }
+    void onVideoThrow() { throw std::runtime_error("video handler failed"); }
+    bool onAnswerThrow(int) { throw std::logic_error("answer handler failed"); }
+};
 
 class JvmFull : public sdktest::SdkStage {
 protected:
@@ -179,6 +205,48 @@ TEST_F(JvmFull, AScreenThatLeftTheStageGetsNothing) {
     javaFireHas(1, 0);
     EXPECT_EQ(ForgetfulScreen::calls, 0);
     EXPECT_TRUE(log.contains("has left the stage"));
+}
+
+TEST_F(JvmFull, AnswersFromAnotherJavaThreadRunOnTheEngineThreadAtTheNextFrame) {
+    auto* screen = openScreen<ThreadProbe>();
+    SDKUtil::playVideo(screen, &ThreadProbe::onVideoHere, VIDEO_REWARDED);
+    SDKUtil::hasVideo(screen, &ThreadProbe::onAnswerHere, VIDEO_REWARDED);
+    ASSERT_NE(SDKUtil::getLoadingOverlay(), nullptr);
+
+    javaFireFromThread(1, 1);  // the Java thread has finished when this returns
+    EXPECT_EQ(screen->videos, 0) << "nothing of the game ran on the Java thread";
+    EXPECT_TRUE(screen->answers.empty());
+    EXPECT_NE(SDKUtil::getLoadingOverlay(), nullptr) << "the scene was not touched from there";
+
+    frames(1);
+    EXPECT_EQ(screen->videos, 1);
+    EXPECT_EQ(screen->answers, std::vector<int>{1});
+    EXPECT_EQ(SDKUtil::getLoadingOverlay(), nullptr);
+    EXPECT_EQ(screen->threads, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
+}
+
+TEST_F(JvmFull, AThrowingCallBackNeverUnwindsIntoJava) {
+    LogCapture log;
+    auto* screen = openScreen<ThrowingScreen>();
+    SDKUtil::playVideo(screen, &ThrowingScreen::onVideoThrow, VIDEO_REWARDED);
+    SDKUtil::hasVideo(screen, &ThrowingScreen::onAnswerThrow, VIDEO_REWARDED);
+    javaFireVideo(1, 0);  // on the engine thread: at once
+    javaFireHas(1, 0);
+    EXPECT_FALSE(env()->ExceptionCheck());
+    EXPECT_TRUE(log.contains("video handler failed"));
+    EXPECT_TRUE(log.contains("answer handler failed"));
+
+    // Queued from another thread, the throw is caught in the frame that runs it.
+    log.clear();
+    javaFireFromThread(1, 1);
+    frames(1);
+    EXPECT_EQ(log.count("dropped"), 2);
+
+    // The bridge still works afterwards.
+    ProbeScreen* next = openScreen();
+    SDKUtil::hasVideo(next, &ProbeScreen::onAnswer, VIDEO_REWARDED);
+    javaFireHas(1, 0);
+    EXPECT_EQ(next->answers, std::vector<int>{1});
 }
 
 }  // namespace

@@ -114,5 +114,8 @@ void javaFireVideo(int result, int second) {
 void javaFireHas(int result, int second) {
     callVoid("fireHas", "(II)V", static_cast<jint>(result), static_cast<jint>(second));
 }
+void javaFireFromThread(int videoResult, int hasResult) {
+    callVoid("fireFromThread", "(II)V", static_cast<jint>(videoResult), static_cast<jint>(hasResult));
+}
 
 }  // namespace jvmtest

@@ -26,5 +26,7 @@ std::string javaCallsEscaped();
 jstring javaTakeCallsRaw();
 void javaFireVideo(int result, int second);
 void javaFireHas(int result, int second);
+// VideoCallBack(videoResult) then HasCallBack(hasResult) from a new java.lang.Thread, joined.
+void javaFireFromThread(int videoResult, int hasResult);
 
 }  // namespace jvmtest

@@ -9,11 +9,11 @@ QUORVANE = os.environ["QV_QUORVANE"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def play(tmp, script, *options, sdk="simulated"):
+def play(tmp, script, *options, sdk="simulated", date="2026-03-14"):
     """Runs a committed script headless at 800 x 1280; returns (run, store, analytics events)."""
     data = os.path.join(tmp, "data")
     run = subprocess.run(
-        [QUORVANE, "--headless", "--fast", "--size", "800x1280", "--data-dir", data, "--date", "2026-03-14",
+        [QUORVANE, "--headless", "--fast", "--size", "800x1280", "--data-dir", data, "--date", date,
          "--lang", "en", "--sdk", sdk, "--script", os.path.join(HERE, script)] + list(options),
         cwd=tmp, capture_output=True, text=True, timeout=180)
     db = sqlite3.connect(os.path.join(data, "settings.db"))

@@ -19,14 +19,17 @@ def named(events, name):
 
 class GoalScreens(unittest.TestCase):
     def test_a_finished_daily_task_pays_its_ten_coins_once(self):
-        with tempfile.TemporaryDirectory() as tmp:
-            # Today's tasks are already started, so the home screen keeps the progress.
-            run, kv, events = play(tmp, "goals-tasks.txt", "--set", "LastLoginDay=%d" % DAY, "--set",
-                                   "LoginDayRecorded=true", "--set", "USE_TIPS_TASK=3", "--set", "Coin=0")
-            self.assertEqual(run.returncode, 0, run.stderr)
-            self.assertEqual(kv.get("Coin"), 10)
-            self.assertEqual(kv.get("USE_TIPS_FINISH"), 1)
-            self.assertEqual([e["second"] for e in named(events, "task")], [10])
+        # 1 January is day 0, the stored default: the progress is kept by its guard alone.
+        for date, day in (("2026-03-14", DAY), ("2026-01-01", 0)):
+            with self.subTest(date=date), tempfile.TemporaryDirectory() as tmp:
+                # Today's tasks are already started, so the home screen keeps the progress.
+                run, kv, events = scripted_run.play(
+                    tmp, "goals-tasks.txt", "--seed", "5", "--set", "LastLoginDay=%d" % day, "--set",
+                    "LastLoginDayRecorded=true", "--set", "USE_TIPS_TASK=3", "--set", "Coin=0", date=date)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertEqual(kv.get("Coin"), 10)
+                self.assertEqual(kv.get("USE_TIPS_FINISH"), 1)
+                self.assertEqual([e["second"] for e in named(events, "task")], [10])
 
     def test_the_check_in_doubled_by_a_video_pays_twice_the_box_once(self):
         with tempfile.TemporaryDirectory() as tmp:

@@ -1,8 +1,12 @@
 #include "Classes/block/frame/AppDelegate.h"
 
+#include <optional>
+#include <string>
+
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/frame/LoadingScene.h"
+#include "Classes/block/frame/RequiredFiles.h"
 #include "Classes/block/frame/StoredState.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/navigation/OutScene.h"
@@ -88,6 +92,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     initCrashReport(QV_CRASH_REPORT_APP_ID, false);
     configureEngine();
     qv::Director* director = qv::Director::getInstance();
+    if (std::optional<std::string> missing = RequiredFiles::firstMissing(qv::FileUtils::getInstance())) {
+        const std::string reason =
+            "the game did not start: missing file \"" + *missing + "\" (the resource folder is incomplete)";
+        qv::logError(reason);
+        director->end(1, reason);
+        return true;
+    }
 
     state::Language.set(languageIndex(qv::Device::getCurrentLanguage()));
     if (state::firstTime.get()) {

@@ -74,10 +74,11 @@ bool CommonTool::isCoinVideoReady() {
 }
 
 std::string CommonTool::getStringByKey(const char* key) const {
-    const char* table = "languages/en.plist";
+    // Every language without a table of its own, Chinese included, reads the German one.
+    const char* table = "languages/ge.plist";
     switch (qv::Device::getCurrentLanguage()) {
-        case qv::LanguageType::German:
-            table = "languages/ge.plist";
+        case qv::LanguageType::English:
+            table = "languages/en.plist";
             break;
         case qv::LanguageType::French:
             table = "languages/fr.plist";

@@ -49,8 +49,9 @@ public:
     static GradeStep storedGradeStep();
 
     // The text for `key` in the table of the device language: English, German, French or
-    // Italian; every other language reads the English table (the pictures of those players
-    // are English too). Empty when the table or the key is missing.
+    // Italian; every other language, Chinese included, reads the German table (while its
+    // pictures follow the stored "Language", English for those players). Empty when the
+    // table or the key is missing.
     std::string getStringByKey(const char* key) const;
 
     // Seconds of "Ad_Times" before an interstitial (180 until the SDK's remote value says).

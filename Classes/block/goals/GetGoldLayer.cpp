@@ -1,5 +1,7 @@
 #include "Classes/block/goals/GetGoldLayer.h"
 
+#include <algorithm>
+
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/PopupConventions.h"
@@ -84,7 +86,8 @@ void GetGoldLayer::initUi() {
     if (panel) {
         if (Node* badge = panel->getChildByName("dengjihenxian_1"))
             if (auto* g = dynamic_cast<ui::TextBMFont*>(badge->getChildByName("BitmapFontLabel_1_0_0")))
-                g->setString(qv::format("%d", state::User_Grade.get()));
+                // A stored grade above 45 (a broken store) is shown as 45.
+                g->setString(qv::format("%d", std::clamp(state::User_Grade.get(), 0, 45)));
         if (Node* area = panel->getChildByName("chengjiu"))
             if (auto* s = dynamic_cast<ui::TextBMFont*>(area->getChildByName("BitmapFontLabel_1_0"))) {
                 const CommonTool::GradeStep step = CommonTool::storedGradeStep();

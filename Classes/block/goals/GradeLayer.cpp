@@ -1,5 +1,7 @@
 #include "Classes/block/goals/GradeLayer.h"
 
+#include <algorithm>
+
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/PopupConventions.h"
@@ -44,7 +46,8 @@ void GradeLayer::initUi() {
         });
     }
 
-    int grade = state::User_Grade.get();
+    // A stored grade above 45 (a broken store) is shown as 45.
+    int grade = std::clamp(state::User_Grade.get(), 0, 45);
     qv::Node* badge = find("dengjihenxian_1");
     auto* gradeNumber = find<qv::ui::TextBMFont>("BitmapFontLabel_1_0_0");
     if (gradeNumber) gradeNumber->setString(qv::format("%d", grade));

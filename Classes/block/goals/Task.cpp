@@ -146,8 +146,10 @@ void Task::initUi() {
 void Task::placeLabel(const std::string& text) {
     if (!picture_ || !picture_->getParent()) return;
     picture_->setVisible(false);
-    auto* label = qv::Label::createWithTTF(text, "fonts/tahoma.ttf", 20, qv::Size(320, 50),
-                                           qv::TextHAlignment::CENTER, qv::TextVAlignment::CENTER);
+    // One line on the row's plate: a long translation ("Szenen in Normal freischalten: 1")
+    // shrinks to the plate's width instead of wrapping onto the progress bar below.
+    auto* label = qv::Label::createWithTTF(text, "fonts/tahoma.ttf", 20);
+    if (float w = label->getContentSize().width; w > kTextWidth) label->setScale(kTextWidth / w);
     label->setName("taskText");
     label->setTextColor(qv::Color4B(33, 35, 90, 255));
     label->setPosition(picture_->getPosition());

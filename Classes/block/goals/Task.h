@@ -62,6 +62,7 @@ public:
     static const Presentation& achievementPresentation(AchievementType a);
 
 private:
+    static constexpr float kTextWidth = 320;  // the text's room on the row's plate
     void buildTask();
     void buildAchievement();
     void showLook(Look look, int plateIndex);

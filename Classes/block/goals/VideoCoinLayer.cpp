@@ -49,6 +49,8 @@ void VideoCoinLayer::initUi() {
         std::string image = qv::format("picLaguages/%d/video_coin.png", language);
         videoButton->loadTextureNormal(image);
         videoButton->loadTexturePressed(image);
+        // The used-up button reads "free" in the player's language too.
+        videoButton->loadTextureDisabled(qv::format("picLaguages/%d/video_coin_disabled.png", language));
     }
     onButton("Button_8", [this] {
         video_.start();

@@ -165,7 +165,8 @@ void WinLayer::starJump(float) {
             if (progressBar_)
                 progressBar_->runAction(
                     Sequence::create(ProgressTo::create(0.5f, 100.0f), ProgressTo::create(0.0f, 0.0f)));
-            if (gradeLabel_) gradeLabel_->setString(qv::format("%02d", state::User_Grade.get()));
+            if (gradeLabel_)
+                gradeLabel_->setString(qv::format("%02d", std::clamp(state::User_Grade.get(), 0, 45)));
             stepProgress_ = 0;
             showGradeReward();
         }

@@ -30,20 +30,21 @@ std::string decimal(int v) {
     return buf;
 }
 
-// Pointer search only: the registered target is never touched before it is found here.
-bool contains(const qv::Node* root, const qv::Node* target) {
-    if (root == target) return true;
+// The registered target is never touched: only nodes of the live tree are read, and one
+// is the target when both its address and its serial match.
+bool contains(const qv::Node* root, const qv::Node* target, uint64_t serial) {
+    if (root == target && root->getSerial() == serial) return true;
     for (const qv::Node* c : root->getChildren())
-        if (contains(c, target)) return true;
+        if (contains(c, target, serial)) return true;
     return false;
 }
 
-bool onStage(const qv::Node* target) {
+bool onStage(const qv::Node* target, uint64_t serial) {
     qv::Director* d = qv::Director::peekInstance();
     if (!d) return false;
     for (const qv::Node* root : {static_cast<const qv::Node*>(d->getRunningScene()),
                                  static_cast<const qv::Node*>(d->getNextScene())})
-        if (root && contains(root, target)) return true;
+        if (root && contains(root, target, serial)) return true;
     return false;
 }
 
@@ -68,7 +69,7 @@ SDKUtil* SDKUtil::getInstance() {
 template <class Fn>
 bool SDKUtil::mayDeliver(Registration<Fn>& r) {
     if (!r) return false;
-    if (r.registering || onStage(r.target)) return true;
+    if (r.registering || onStage(r.target, r.serial)) return true;
     qv::logWarning("SDK answer dropped: the screen that asked for it has left the stage");
     r.clear();
     return false;
@@ -77,18 +78,19 @@ bool SDKUtil::mayDeliver(Registration<Fn>& r) {
 void SDKUtil::unregisterTarget(const qv::Node* target) {
     if (!target) return;
     SDKUtil* u = getInstance();
-    if (u->video_.target == target) u->video_.clear();
-    if (u->answer_.target == target) u->answer_.clear();
+    if (u->video_.holds(target)) u->video_.clear();
+    if (u->answer_.holds(target)) u->answer_.clear();
 }
 
 bool SDKUtil::isRegistered(const qv::Node* target) {
     SDKUtil* u = getInstance();
-    return target && (u->video_.target == target || u->answer_.target == target);
+    return target && (u->video_.holds(target) || u->answer_.holds(target));
 }
 
 void SDKUtil::startVideo(const qv::Node* target, std::function<void()> call, int type) {
     showLoadingOverlay();
     video_.target = target;
+    video_.serial = target ? target->getSerial() : 0;
     video_.call = std::move(call);
     Registering<decltype(video_)> scope(video_);
     addVideoEvent(type);
@@ -96,6 +98,7 @@ void SDKUtil::startVideo(const qv::Node* target, std::function<void()> call, int
 
 void SDKUtil::ask(const qv::Node* target, std::function<void(int)> call, Query query, int type) {
     answer_.target = target;
+    answer_.serial = target ? target->getSerial() : 0;
     answer_.call = std::move(call);
     Registering<decltype(answer_)> scope(answer_);
     switch (query) {

@@ -13,13 +13,15 @@
 //   void onExit() override { SDKUtil::unregisterTarget(this); Base::onExit(); }
 // so that an answer never reaches a destroyed screen. As a safety net an answer is only
 // delivered while its target can still be found in the running scene (or the scene about
-// to run); otherwise it is dropped with a log line. An answer that Java gives at once,
-// inside the very call that registered, is delivered even to a screen not yet on stage.
+// to run), by address and by the node's serial, so that a new screen made at a freed
+// screen's address never takes its answer; otherwise it is dropped with a log line. An answer that Java gives
+// at once, inside the very call that registered, is delivered even to a screen not yet on stage.
 //
 // Placements are plain ints passed to Java unchanged; the enums below name the ones the
 // game uses.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 
@@ -123,12 +125,18 @@ private:
 
     template <class Fn>
     struct Registration {
-        const qv::Node* target = nullptr;  // weak
+        const qv::Node* target = nullptr;  // weak: compared, never touched unless found on stage
+        uint64_t serial = 0;               // the target's serial, never reused
         Fn call;
         bool registering = false;  // the registering call is still running
         explicit operator bool() const { return target != nullptr && bool(call); }
+        // `node` is alive (the caller has it): its serial tells it from a freed target.
+        [[nodiscard]] bool holds(const qv::Node* node) const {
+            return node && node == target && node->getSerial() == serial;
+        }
         void clear() {
             target = nullptr;
+            serial = 0;
             call = nullptr;
             registering = false;
         }

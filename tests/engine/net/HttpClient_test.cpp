@@ -21,8 +21,15 @@
 namespace qv {
 namespace {
 
+// What the server's "/trickle" and "/together" requests saw (their threads are detached).
+std::atomic<int> tricklesHungUp{0};
+std::atomic<int> trickleBytes{0};
+std::atomic<int> together{0};
+
 // A tiny HTTP server on 127.0.0.1 for the duration of a test: "/hello" answers 200,
-// "/slow" waits 3 s, "/missing" answers 404, "/big" sends 64 KiB.
+// "/slow" waits 3 s, "/missing" answers 404, "/big" sends 64 KiB; "/trickle" sends one
+// byte of its body every 0.1 s for 100 s and counts a client that hangs up; "/together"
+// answers 200 only once two of them are open at the same time (503 after 5 s alone).
 class LocalServer {
 public:
     LocalServer() {
@@ -62,6 +69,25 @@ private:
                 std::string req(buf, n > 0 ? size_t(n) : 0);
                 std::string body = "hi", status = "200 OK";
                 if (req.find("GET /slow") == 0) std::this_thread::sleep_for(std::chrono::seconds(3));
+                if (req.find("GET /trickle") == 0) {
+                    std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n";
+                    bool ok = send(c, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+                    for (int i = 0; ok && i < 1000; ++i) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                        ok = send(c, "x", 1, MSG_NOSIGNAL) == 1;
+                        trickleBytes += ok;
+                    }
+                    if (!ok) ++tricklesHungUp;
+                    close(c);
+                    return;
+                }
+                if (req.find("GET /together") == 0) {
+                    ++together;
+                    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                    while (together < 2 && std::chrono::steady_clock::now() < end)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    if (together < 2) status = "503 Service Unavailable";
+                }
                 if (req.find("GET /missing") == 0) {
                     status = "404 Not Found";
                     body = "no";
@@ -169,11 +195,30 @@ bool acceptsConnections(int port) {
     return ok;
 }
 
+// A python3 HTTPS server whose every GET answers 302 to argv[4].
+constexpr const char* kRedirectServer = R"(import http.server, ssl, sys
+class H(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        self.send_response(302)
+        self.send_header("Location", sys.argv[4])
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+    def log_message(self, *a):
+        pass
+s = http.server.HTTPServer(("127.0.0.1", int(sys.argv[1])), H)
+ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+ctx.load_cert_chain(sys.argv[2], sys.argv[3])
+s.socket = ctx.wrap_socket(s.socket, server_side=True)
+s.serve_forever()
+)";
+
 // `openssl s_server -www` on 127.0.0.1 with a self-signed certificate for 127.0.0.1, made
-// in a temporary folder; the server is killed and the folder removed when this goes.
+// in a temporary folder; the server is killed and the folder removed when this goes. Given
+// python3 and a URL, it is instead a server that redirects every request there.
 class LocalTlsServer {
 public:
-    explicit LocalTlsServer(std::string openssl) : openssl_(std::move(openssl)) {
+    explicit LocalTlsServer(std::string openssl, std::string python = {}, std::string redirectTo = {})
+        : openssl_(std::move(openssl)) {
         dir_ = std::filesystem::temp_directory_path() / ("qv_tls_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         cert_ = (dir_ / "cert.pem").string();
@@ -187,8 +232,10 @@ public:
         // The port may be taken between choosing and binding it: try a few.
         for (int attempt = 0; attempt < 3 && port_ == 0; ++attempt) {
             int port = freeLoopbackPort();
-            pid_ = spawn(openssl_, {"s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert",
-                                    cert_, "-key", key, "-www"});
+            pid_ = redirectTo.empty()
+                       ? spawn(openssl_, {"s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert",
+                                          cert_, "-key", key, "-www"})
+                       : spawn(python, {"-c", kRedirectServer, std::to_string(port), cert_, key, redirectTo});
             if (pid_ < 0) break;
             auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
             while (std::chrono::steady_clock::now() < end) {
@@ -204,7 +251,7 @@ public:
             }
             if (port_ == 0) stop();
         }
-        if (port_ == 0) error_ = "openssl s_server did not start listening";
+        if (port_ == 0) error_ = "the TLS server did not start listening";
     }
     ~LocalTlsServer() {
         stop();
@@ -254,6 +301,55 @@ TEST(HttpClient, CompletionRunsOnTheEngineThreadInsideAFrame) {
     EXPECT_EQ(got.status, 200);
     EXPECT_EQ(got.body, "hi");
     EXPECT_EQ(got.tag, "greeting");
+    Director::reset();
+}
+
+TEST(HttpClient, DownloadsRunAtTheSameTime) {
+    LocalServer server;
+    HttpClient client;
+    together = 0;
+    std::atomic<int> answered{0};
+    std::vector<long> statuses;
+    for (int i = 0; i < 2; ++i) {
+        HttpRequest req;
+        req.url = server.url("/together");
+        client.send(req, [&](const HttpResponse& r) {
+            statuses.push_back(r.status);
+            ++answered;
+        });
+    }
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (answered < 2 && std::chrono::steady_clock::now() < end) {
+        Director::getInstance()->mainLoop(0.025f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(statuses, (std::vector<long>{200, 200})) << "the second download waited behind the first";
+    Director::reset();
+}
+
+TEST(HttpClient, DestroyingTheClientAbortsATransferInFlight) {
+    LocalServer server;
+    tricklesHungUp = 0;
+    trickleBytes = 0;
+    bool called = false;
+    {
+        HttpClient client;
+        HttpRequest req;
+        req.url = server.url("/trickle");
+        req.timeoutSeconds = 60;
+        client.send(req, [&](const HttpResponse&) { called = true; });
+        while (client.pending() == 0) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // under way
+    }
+    // The client is gone after a few of the body's 1000 bytes (one per 0.1 s): the transfer
+    // was cut, not waited out to its 60 s time-out. The server notices at its next byte.
+    EXPECT_LT(trickleBytes, 50);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (tricklesHungUp == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(tricklesHungUp, 1);
+    Director::getInstance()->mainLoop(0.025f);
+    EXPECT_FALSE(called) << "an aborted transfer has no call-back";
     Director::reset();
 }
 
@@ -368,6 +464,31 @@ TEST(HttpClient, HttpsTrustsOnlyTheGivenCertificateAuthority) {
             EXPECT_NE(got.error.find(c.errorPart), std::string::npos) << got.error;
         }
     }
+    Director::reset();
+}
+
+TEST(HttpClient, ARedirectFromHttpsToHttpIsRefused) {
+    std::string openssl = findOnPath("openssl"), python = findOnPath("python3");
+    if (openssl.empty() || python.empty()) GTEST_SKIP() << "openssl and python3 are needed (scripts/deps.sh)";
+    LocalServer plain;
+    LocalTlsServer server(openssl, python, plain.url("/hello"));
+    ASSERT_TRUE(server.error().empty()) << server.error();
+    HttpClient client;
+    std::atomic<bool> done{false};
+    HttpResponse got;
+    HttpRequest req;
+    req.url = "https://127.0.0.1:" + std::to_string(server.port()) + "/picture";
+    req.caFile = server.certFile();
+    req.timeoutSeconds = 5;
+    client.send(req, [&](const HttpResponse& r) {
+        got = r;
+        done = true;
+    });
+    pumpUntil(done);
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(got.succeeded);
+    EXPECT_NE(got.body, "hi") << "the plain http page was fetched";
+    EXPECT_NE(got.error.find("http"), std::string::npos) << got.error;
     Director::reset();
 }
 

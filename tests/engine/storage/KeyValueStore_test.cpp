@@ -130,6 +130,16 @@ TEST_F(KeyValueStoreTest, UnusableFileIsMovedAsideWithOneLogLineAndAFreshStoreIs
         {"a folder", [](const std::string& f) { fs::create_directories(f + "/inside"); }},
         {"another table layout",
          [](const std::string& f) { sql(f, "CREATE TABLE kv(name TEXT, data BLOB)"); }},
+        // Every integer written would land as text and read back as the default.
+        {"a value column of TEXT affinity",
+         [](const std::string& f) {
+             sql(f, "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+             sql(f, "INSERT INTO kv VALUES('Coin', '5')");
+         }},
+        {"a value column of REAL affinity",
+         [](const std::string& f) { sql(f, "CREATE TABLE kv(key TEXT PRIMARY KEY, value DOUBLE)"); }},
+        {"a key column of INTEGER affinity",
+         [](const std::string& f) { sql(f, "CREATE TABLE kv(key INT PRIMARY KEY, value INTEGER)"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +169,23 @@ TEST_F(KeyValueStoreTest, UnusableFileIsMovedAsideWithOneLogLineAndAFreshStoreIs
         EXPECT_EQ(again.getIntegerForKey("Coin"), 9);
         EXPECT_EQ(log.lines().size(), 1u);
     }
+}
+
+TEST_F(KeyValueStoreTest, ATableWhoseTypesSpellTheSameAffinitiesIsKept) {
+    fs::create_directories(tmp / "data");
+    sql(dbFile(), "CREATE TABLE kv(key VARCHAR(64) PRIMARY KEY, value BIGINT NOT NULL)");
+    sql(dbFile(), "INSERT INTO kv VALUES('Coin', 5)");
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(tmp / "data"));
+        EXPECT_EQ(store.getIntegerForKey("Coin"), 5);
+        store.setIntegerForKey("Coin", 6);
+    }
+    KeyValueStore again;
+    ASSERT_TRUE(again.open(tmp / "data"));
+    EXPECT_EQ(again.getIntegerForKey("Coin"), 6);
+    EXPECT_FALSE(fs::exists(dbFile() + ".corrupt-1"));
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(KeyValueStoreTest, EachCorruptionKeepsItsOwnCopy) {

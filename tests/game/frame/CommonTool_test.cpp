@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "Classes/block/frame/StoredState.h"
@@ -175,26 +176,32 @@ TEST(StarAward, AKillAtAnyOfItsWritesLeavesAllOrNothingOfTheAward) {
 
 struct TextCase {
     const char* language;
-    bool english;  // the English table is used
+    qv::LanguageType table;  // whose table is read
 };
 
 class Texts : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(Texts, ComeFromTheDeviceLanguagesTableOrEnglish) {
+TEST_P(Texts, ComeFromTheDeviceLanguagesTableOrGerman) {
     GameHarness::Options o;
     o.language = GetParam().language;
     GameHarness h(o);
     std::string text = tool()->getStringByKey("Grade_Title");
     ASSERT_FALSE(text.empty());
-    qv::Device::setLanguageOverride(qv::LanguageType::English);
-    std::string english = tool()->getStringByKey("Grade_Title");
-    EXPECT_EQ(text == english, GetParam().english) << text;
+    std::map<qv::LanguageType, std::string> tables;
+    for (qv::LanguageType l : {qv::LanguageType::English, qv::LanguageType::German, qv::LanguageType::French,
+                               qv::LanguageType::Italian}) {
+        qv::Device::setLanguageOverride(l);
+        tables[l] = tool()->getStringByKey("Grade_Title");
+    }
+    for (const auto& [l, t] : tables) EXPECT_EQ(text == t, l == GetParam().table) << t;
     EXPECT_TRUE(tool()->getStringByKey("no such key").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Texts,
-                         ::testing::Values(TextCase{"en", true}, TextCase{"de", false}, TextCase{"fr", false},
-                                           TextCase{"it", false}, TextCase{"es", true},
-                                           TextCase{"zh", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Languages, Texts,
+    ::testing::Values(TextCase{"en", qv::LanguageType::English}, TextCase{"de", qv::LanguageType::German},
+                      TextCase{"fr", qv::LanguageType::French}, TextCase{"it", qv::LanguageType::Italian},
+                      TextCase{"es", qv::LanguageType::German}, TextCase{"zh", qv::LanguageType::German}),
+    [](const auto& info) { return std::string(info.param.language); });
 
 }  // namespace

@@ -89,6 +89,15 @@ TEST_F(SceneComplete, WithoutAGradeRiseNoCoinsFly) {
     EXPECT_EQ(state::Coin.get(), 0);
 }
 
+TEST_F(SceneComplete, AStoredGradeAbove45ShowsAs45) {
+    state::sceneProgress(Normal, 1).set(50);
+    state::Star_Number.set(1700);
+    state::User_Grade.set(99);
+    GetGoldLayer* g = finish(Normal, 1);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(text(g, "BitmapFontLabel_1_0_0"), "45");
+}
+
 TEST_F(SceneComplete, AtProgress50NothingIsStoredAndTheStoredGradeShows) {
     state::sceneProgress(Normal, 1).set(50);
     state::Star_Number.set(60);

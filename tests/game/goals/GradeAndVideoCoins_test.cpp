@@ -2,6 +2,7 @@
 #include "Classes/block/goals/GradeLayer.h"
 #include "Classes/block/goals/VideoCoinLayer.h"
 #include "engine/platform/Calendar.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
@@ -14,6 +15,7 @@ using goalstest::GoalsStage;
 
 struct GradeCase {
     int grade, stars;
+    const char* shown;
     const char* step;
     float percent;
 };
@@ -25,15 +27,16 @@ TEST_P(GradeStep, ShowsTheStarsGatheredTowardsTheNextGrade) {
     state::Star_Number.set(GetParam().stars);
     s.openHome();
     GradeLayer* g = s.show(GradeLayer::create(), LAYER_GRADE);
-    EXPECT_EQ(g->find<qv::ui::TextBMFont>("BitmapFontLabel_1_0_0")->getString(),
-              std::to_string(GetParam().grade));
+    EXPECT_EQ(g->find<qv::ui::TextBMFont>("BitmapFontLabel_1_0_0")->getString(), GetParam().shown);
     EXPECT_EQ(g->find<qv::ui::TextBMFont>("BitmapFontLabel_1_0")->getString(), GetParam().step);
     EXPECT_FLOAT_EQ(g->find<qv::ui::LoadingBar>("LoadingBar_2")->getPercent(), GetParam().percent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grades, GradeStep,
-                         ::testing::Values(GradeCase{0, 7, "7/10", 70}, GradeCase{3, 60, "10/20", 50},
-                                           GradeCase{10, 190, "0/30", 0}),
+                         ::testing::Values(GradeCase{0, 7, "0", "7/10", 70},
+                                           GradeCase{3, 60, "3", "10/20", 50},
+                                           GradeCase{10, 190, "10", "0/30", 0},
+                                           GradeCase{99, 1700, "45", "50/50", 100}),
                          [](const auto& info) { return "grade" + std::to_string(info.param.grade); });
 
 TEST(GradePopup, ItsButtonsWaitHalfASecondThenCloseItOnce) {
@@ -104,6 +107,25 @@ TEST(VideoCoins, ThreeVideosADayPayFiveCoinsEachAndTheFourthIsRefused) {
     qv::Calendar::getInstance().setFixedDate("2026-03-15");
     EXPECT_TRUE(CommonTool::getInstance()->isCoinVideoReady());
     EXPECT_EQ(state::coinVideoTimes.get(), 0);
+}
+
+TEST(VideoCoins, TheUsedUpButtonIsDrawnInThePlayersLanguage) {
+    for (int language = 0; language <= 4; ++language) {
+        SCOPED_TRACE(language);
+        GoalsStage s;
+        GameScene* game = s.openGame();
+        state::Language.set(language);
+        state::LastCoinVideoDay.set(CommonTool::getInstance()->getcurrTime().tm_yday);
+        state::coinVideoTimes.set(3);
+        auto* v = VideoCoinLayer::create();
+        game->addChild(v, zorder::kMenuPopup, gametag::kVideoCoins);
+        s.h.advance(1.5);
+        qv::ui::Button* button = v->getVideoButton();
+        ASSERT_FALSE(button->isEnabled());
+        const std::string picture = "picLaguages/" + std::to_string(language) + "/video_coin_disabled.png";
+        EXPECT_EQ(button->getDisabledFile(), picture);
+        EXPECT_TRUE(qv::FileUtils::getInstance().isFileExist(picture));
+    }
 }
 
 TEST(VideoCoins, ClosingSetsTheGameScreensFlagAndAnswersAfterwardsReachNothing) {

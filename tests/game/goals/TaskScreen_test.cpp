@@ -211,6 +211,20 @@ TEST_F(TaskScreen, TheDailyTabsVideoAdvancesTheVideoTaskUntilItIsDone) {
     EXPECT_EQ(state::Coin.get(), 15);
 }
 
+TEST(TaskRow, ALongTranslationStaysOnOneLineWithinThePlate) {
+    GoalsStage s(goalstest::shape(1280, "de"));
+    state::Language.set(2);
+    for (int a = LEVEL_UP_ACHIEVE; a <= LOGIN_FACEBOOK_ACHIEVE; ++a) {
+        Task* row = Task::createWithAchievementType(AchievementType(a));
+        ASSERT_NE(row, nullptr);
+        auto* text = dynamic_cast<qv::Label*>(qv::ui::seekNodeByName(row, "taskText"));
+        ASSERT_NE(text, nullptr);
+        SCOPED_TRACE(text->getString());
+        EXPECT_LE(text->getContentSize().width * text->getScaleX(), 320.5f);
+        EXPECT_LT(text->getContentSize().height, 40.0f) << "wrapped onto a second line";
+    }
+}
+
 TEST_F(TaskScreen, InEnglishARowShowsItsTextAndAChineseRowItsPicture) {
     state::taskProgress("GET_STARS_TASK").set(7);
     TaskLayer* screen = openTasks(TA_TASK);

@@ -118,19 +118,24 @@ TEST_F(Victory, AVeryHardWinThatFillsTheGradeStepPaysTenFlyingCoins) {
 }
 
 TEST_F(Victory, AtTheTopGradeTheStepStaysFullAndPaysNothingMore) {
-    state::sceneProgress(VeryHard, 4).set(10);
-    state::Star_Number.set(1700);
-    state::User_Grade.set(45);
-    state::Coin.set(0);
-    WinLayer* w = win(VeryHard, 4, 11);
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(step(w), "50/50");
-    EXPECT_EQ(grade(w), "45");
-    h.advance(5.0);
-    EXPECT_EQ(step(w), "50/50");
-    EXPECT_EQ(state::Coin.get(), 0);
-    EXPECT_EQ(state::Star_Number.get(), 1703);
-    EXPECT_FALSE(w->isBlockingTouches());
+    // A stored grade above 45 (a broken store) is the top grade too.
+    for (int stored : {45, 99}) {
+        SCOPED_TRACE(stored);
+        state::sceneProgress(VeryHard, 4).set(10);
+        state::Star_Number.set(1700);
+        state::User_Grade.set(stored);
+        state::Coin.set(0);
+        WinLayer* w = win(VeryHard, 4, 11);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(step(w), "50/50");
+        EXPECT_EQ(grade(w), "45");
+        h.advance(5.0);
+        EXPECT_EQ(step(w), "50/50");
+        EXPECT_EQ(grade(w), "45");
+        EXPECT_EQ(state::Coin.get(), 0);
+        EXPECT_EQ(state::Star_Number.get(), 1703);
+        EXPECT_FALSE(w->isBlockingTouches());
+    }
 }
 
 TEST_F(Victory, TheRiseTo45IsPaidOnceAndTheStepThenStaysFull) {

@@ -28,6 +28,9 @@ TEST(FacebookJson, TheOwnUserIsReadOrDefaulted) {
         {R"({"id":""})", {0, ""}},
         {R"({"id":null,"name":7})", {0, ""}},
         {R"({"name":"Zo\u00eb"})", {0, "Zo\xC3\xAB"}},
+        // Members of nested objects are not the user's; a repeated member counts last.
+        {R"({"id":"1","friend":{"id":"2","name":"B"},"name":"A"})", {1, "A"}},
+        {R"({"id":"1","name":"A","id":"3","name":"C"})", {3, "C"}},
         {R"(["id","1"])", {0, ""}},
         {R"({"id":"1")", {0, ""}},
         {"{\"name\":\"\xFF\"}", {0, ""}},  // not UTF-8: not JSON
@@ -51,6 +54,11 @@ TEST(FacebookJson, FriendsAreEveryElementOfDataInOrder) {
         {R"({"data":[{"name":"no id"},7,null,[],{"id":"3"}]})",
          {{0, "no id"}, {0, ""}, {0, ""}, {0, ""}, {3, ""}}},
         {R"({"data":{"id":"1"}})", {}},
+        {R"({"data":[{"id":"1","picture":{"data":{"id":"9","name":"x"}},"name":"A"}]})", {{1, "A"}}},
+        {R"({"data":[{"id":{"x":"5"},"name":["B"]}]})", {{0, ""}}},
+        {R"({"data":[{"id":"1"}],"data":[{"id":"2"}]})", {{2, ""}}},  // the last "data" counts
+        {R"({"data":[{"id":"1"}],"data":null})", {}},
+        {R"({"paging":{"data":[{"id":"1"}]}})", {}},  // only the top level's "data"
         {R"({"summary":{}})", {}},
         {R"([{"id":"1"}])", {}},
         {R"({"data":[{"id":"1"})", {}},

@@ -153,7 +153,9 @@ TEST_F(FacebookMgrTest, OnlyRealPicturesOfBoundedSizeAreKept) {
     std::sort(expectedFiles.begin(), expectedFiles.end());
     EXPECT_EQ(files(), expectedFiles) << "no temporary file, nothing for the refused ones";
     EXPECT_EQ(server.requests().size(), cases.size());
-    EXPECT_EQ(server.requests().front(), "/101/picture?type=square");
+    // Downloads run at once, so they reach the server in any order.
+    const std::vector<std::string> asked = server.requests();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "/101/picture?type=square"), asked.end());
     // One notice for each DownloadImage and one for each picture saved.
     EXPECT_EQ(pictureNotices(), 2 + kept);
     EXPECT_EQ(log.count("refused: not a PNG or JPEG"), 1);  // the text page

@@ -1,6 +1,8 @@
 // The facade's call-backs as a screen meets them: answers reach the screen that asked,
 // the newest registration wins, a screen that has left hears nothing, and the loading
 // overlay of a rewarded video comes and goes.
+#include <cstddef>
+
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
@@ -127,6 +129,36 @@ TEST_F(SDKUtilTest, AScreenThatForgotToWithdrawIsNotCalledAfterItIsGone) {
     EXPECT_EQ(ForgetfulScreen::calls, 0);
     EXPECT_EQ(log.count("has left the stage"), 2);
     EXPECT_FALSE(SDKUtil::isRegistered(screen));
+}
+
+// A forgetful screen that is always made in the same place, as the allocator may do with
+// the memory of one just freed.
+class ReusedScreen : public ForgetfulScreen {
+public:
+    static ReusedScreen* create() { return qv::createAndInit<ReusedScreen>(); }
+    static void* operator new(size_t size) {
+        EXPECT_LE(size, sizeof slot);
+        return slot;
+    }
+    static void operator delete(void*) {}
+    alignas(std::max_align_t) inline static unsigned char slot[1024];
+};
+
+TEST_F(SDKUtilTest, ANewScreenAtAFreedScreensAddressDoesNotTakeItsAnswer) {
+    ReusedScreen* gone = openScreen<ReusedScreen>();
+    SDKUtil::playVideo(gone, &ReusedScreen::onVideo, VIDEO_REWARDED);
+    SDKUtil::hasVideo(gone, &ReusedScreen::onAnswer, VIDEO_REWARDED);
+    gone->removeFromParent();
+    frames(1);
+    ASSERT_EQ(ForgetfulScreen::alive, 0);
+
+    ReusedScreen* fresh = openScreen<ReusedScreen>();
+    ASSERT_EQ(static_cast<void*>(fresh), static_cast<void*>(gone));
+    EXPECT_FALSE(SDKUtil::isRegistered(fresh));
+    SDKUtil::OnGetVideoResponse(1, 0);
+    SDKUtil::OnGetHasResponse(1, 0);
+    EXPECT_EQ(ForgetfulScreen::calls, 0) << "the answer was the freed screen's";
+    fresh->removeFromParent();
 }
 
 TEST_F(SDKUtilTest, AQueryFromTheNextScreenIsAnsweredBeforeItsFirstFrame) {

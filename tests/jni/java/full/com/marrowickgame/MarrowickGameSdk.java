@@ -91,6 +91,16 @@ public final class MarrowickGameSdk {
         HasCallBack(result, second);
     }
 
+    /** Both callbacks from a new Java thread, as an SDK answering off the engine thread. */
+    public static void fireFromThread(int videoResult, int hasResult) throws InterruptedException {
+        Thread t = new Thread(() -> {
+            VideoCallBack(videoResult, 0);
+            HasCallBack(hasResult, 0);
+        }, "sdk-answer");
+        t.start();
+        t.join();
+    }
+
     private static void record(String name, Object... args) {
         StringBuilder b = new StringBuilder(name).append('(');
         for (int i = 0; i < args.length; ++i) {

@@ -55,6 +55,13 @@ public final class FacebookPlugin {
         nativeCallback(id, text);
     }
 
+    /** The answer from a new Java thread, as a plug-in answering off the engine thread. */
+    public static void fireFromThread(int id, String text) throws InterruptedException {
+        Thread t = new Thread(() -> nativeCallback(id, text), "facebook-answer");
+        t.start();
+        t.join();
+    }
+
     /** An own-user answer whose name is beyond ASCII: German, Chinese, an emoji. */
     public static void fireWideName(int id) {
         nativeCallback(id, "{\"id\":\"42\",\"name\":\"Gr\u00fc\u00dfe \u6f22\u5b57 \ud83d\ude00\"}");
