@@ -8,6 +8,20 @@ namespace levelkit {
 using rules::BoardMask;
 using rules::GridPos;
 
+namespace {
+// A balanced board has at most 63 open cells, so at most 63 pieces with cells are searched.
+constexpr int kMaxPieces = 64;
+// A cell is covered by at most one placement per piece cell, so by at most 63.
+constexpr int kCountPlanes = 6;
+
+// How many placements a non-empty set holds, counted up to 4, without branches (the
+// portable popcount is a library call).
+int placesUpTo4(uint64_t set) {
+    const uint64_t two = set & (set - 1), three = two & (two - 1), four = three & (three - 1);
+    return 1 + (two != 0) + (three != 0) + (four != 0);
+}
+}  // namespace
+
 Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
     // Search order: by column, then by height on screen (half rows), which follows the grid.
     std::vector<GridPos> order;
@@ -35,37 +49,76 @@ Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
             const BoardMask m = rules::footprintMask(pieces[i], target, open);
             if (m && std::find(masks.begin(), masks.end(), m) == masks.end()) masks.push_back(m);
         }
-        for (BoardMask m : masks) {
-            uint64_t s = 0;
-            for (BoardMask rest = m; rest; rest &= rest - 1)
-                s |= uint64_t{1} << orderOfBit[std::countr_zero(rest)];
-            byFirst_[static_cast<size_t>(std::countr_zero(s))].push_back({s, static_cast<int>(i)});
+        if (!pieces[i].empty()) {
+            const int searched = static_cast<int>(trayIndex_.size());
+            trayIndex_.push_back(static_cast<int>(i));
+            firstMask_.push_back(static_cast<uint32_t>(masks_.size()));
+            for (BoardMask m : masks) {
+                uint64_t s = 0;
+                for (BoardMask rest = m; rest; rest &= rest - 1)
+                    s |= uint64_t{1} << orderOfBit[std::countr_zero(rest)];
+                byFirst_[static_cast<size_t>(std::countr_zero(s))].push_back({s, searched});
+                masks_.push_back(s);
+            }
+            // One target per open cell, duplicates dropped: never more than 63 placements.
+            allPlaced_.push_back(masks.size() >= 64 ? ~uint64_t{0} : (uint64_t{1} << masks.size()) - 1);
         }
         placements_.push_back(std::move(masks));
     }
-    balanced_ = pieceCells == order.size();
+    balanced_ = pieceCells == order.size() && trayIndex_.size() < kMaxPieces;
+    // The placements covering each cell on the empty board, as bit planes of the count.
+    rootCounts_.assign(kCountPlanes, 0);
+    for (uint64_t m : masks_) {
+        uint64_t carry = m;
+        for (int j = 0; j < kCountPlanes; ++j) {
+            const uint64_t p = rootCounts_[static_cast<size_t>(j)];
+            rootCounts_[static_cast<size_t>(j)] = p ^ carry;
+            carry &= p;
+        }
+    }
+    coverOf_.assign(order.size() * trayIndex_.size(), 0);
+    for (size_t k = 0; k < trayIndex_.size(); ++k) {
+        const uint32_t end =
+            k + 1 < firstMask_.size() ? firstMask_[k + 1] : static_cast<uint32_t>(masks_.size());
+        for (uint32_t j = firstMask_[k]; j < end; ++j) {
+            for (uint64_t rest = masks_[j]; rest; rest &= rest - 1) {
+                coverOf_[static_cast<size_t>(std::countr_zero(rest)) * trayIndex_.size() + k] |=
+                    uint64_t{1} << (j - firstMask_[k]);
+            }
+        }
+    }
+    // Per placement, per piece: that piece's placements sharing a cell with it.
+    clashOf_.assign(masks_.size() * trayIndex_.size(), 0);
+    for (size_t o = 0; o < masks_.size(); ++o) {
+        for (uint64_t rest = masks_[o]; rest; rest &= rest - 1) {
+            const uint64_t* row = &coverOf_[static_cast<size_t>(std::countr_zero(rest)) * trayIndex_.size()];
+            for (size_t k = 0; k < trayIndex_.size(); ++k) clashOf_[o * trayIndex_.size() + k] |= row[k];
+        }
+    }
 }
 
-struct Solver::Search {
+std::vector<BoardMask> Solver::boardMasks(std::span<const uint64_t> chosen) const {
+    std::vector<BoardMask> out(placements_.size(), 0);
+    for (size_t k = 0; k < trayIndex_.size(); ++k) {
+        BoardMask m = 0;
+        for (uint64_t rest = chosen[k]; rest; rest &= rest - 1)
+            m |= BoardMask{1} << boardBitOfOrder_[static_cast<size_t>(std::countr_zero(rest))];
+        out[static_cast<size_t>(trayIndex_[k])] = m;
+    }
+    return out;
+}
+
+// The first open cell in search order, every option that covers it.
+struct Solver::OrderedSearch {
     const Solver& solver;
     uint64_t limit;
     uint64_t budget;
     SolveResult result;
-    std::vector<uint64_t> chosen;  // per piece, search-order mask
+    uint64_t chosen[kMaxPieces] = {};  // per searched piece, search-order mask
 
-    void run(uint64_t filled, uint32_t used) {
+    void run(uint64_t filled, uint64_t used) {
         if (filled == solver.full_) {
-            if (result.solutions == 0) {
-                result.first.clear();
-                for (uint64_t s : chosen) {
-                    BoardMask m = 0;
-                    for (uint64_t rest = s; rest; rest &= rest - 1) {
-                        m |= BoardMask{1}
-                             << solver.boardBitOfOrder_[static_cast<size_t>(std::countr_zero(rest))];
-                    }
-                    result.first.push_back(m);
-                }
-            }
+            if (result.solutions == 0) result.first = solver.boardMasks({chosen, solver.trayIndex_.size()});
             ++result.solutions;
             return;
         }
@@ -78,16 +131,175 @@ struct Solver::Search {
                 return;
             }
             ++result.nodes;
-            chosen[static_cast<size_t>(o.piece)] = o.mask;
-            run(filled | o.mask, used | (1u << o.piece));
+            chosen[o.piece] = o.mask;
+            run(filled | o.mask, used | (uint64_t{1} << o.piece));
             if (result.solutions >= limit || !result.complete) return;
         }
     }
 };
 
+// Exact cover over cells and pieces. A node knows, for each piece still to place, the
+// placements that are still free, and for each cell how many of those cover it (as six bit
+// planes of a count per cell: a cell is covered by at most 63). An open cell or a piece with
+// nothing left ends the branch; otherwise it branches on the tightest cell or piece.
+// Placing one takes away the placements that clash with it (looked up per placement) and
+// subtracts only those from the counts. Every node keeps its state in
+// fixed arrays of its own, so nothing is allocated.
+struct Solver::Search {
+    const uint64_t* masks;
+    const uint32_t* firstMask;
+    const uint64_t* coverOf;
+    const uint64_t* clashOf;
+    size_t pieces;
+    uint64_t full;
+    uint64_t limit;
+    uint64_t budget;  // the last placement allowed
+    SolveResult result;
+    bool stopped = false;
+    uint64_t chosen[kMaxPieces] = {};
+    uint64_t firstCover[kMaxPieces] = {};
+
+    // A count per cell as bit planes, kept in registers while placements are taken away.
+    struct Counts {
+        uint64_t p0, p1, p2, p3, p4, p5;
+        explicit Counts(const uint64_t* planes)
+            : p0(planes[0]), p1(planes[1]), p2(planes[2]), p3(planes[3]), p4(planes[4]), p5(planes[5]) {}
+        void subtract(uint64_t m) {  // one less on every cell of m (each at least 1)
+            uint64_t b = m, t;
+            t = b & ~p0, p0 ^= b, b = t;
+            t = b & ~p1, p1 ^= b, b = t;
+            t = b & ~p2, p2 ^= b, b = t;
+            t = b & ~p3, p3 ^= b, b = t;
+            t = b & ~p4, p4 ^= b, b = t;
+            p5 ^= b;
+        }
+        void store(uint64_t* planes) const {
+            planes[0] = p0, planes[1] = p1, planes[2] = p2, planes[3] = p3, planes[4] = p4, planes[5] = p5;
+        }
+    };
+
+    // `piece` and `live` (n entries) are the pieces to place and their free placements;
+    // `planes` counts those placements per cell.
+    void run(uint64_t filled, int n, uint8_t* piece, uint64_t* live, const uint64_t* planes) {
+        if (n == 0) {  // balanced: every cell is covered
+            if (result.solutions == 0) std::copy(std::begin(chosen), std::end(chosen), firstCover);
+            ++result.solutions;
+            return;
+        }
+        const uint64_t open = full & ~filled;
+        uint64_t covered = 0;
+        for (int j = 0; j < kCountPlanes; ++j) covered |= planes[j];
+        if (open & ~covered) return;  // a cell nothing can reach
+
+        int tightPiece = 0, tightCount = 4;
+        for (int i = 0; i < n; ++i) {
+            const int c = placesUpTo4(live[i]);
+            if (c < tightCount) {
+                tightCount = c;
+                tightPiece = i;
+            }
+        }
+        // The open cells covered once, twice, three times. Past three, the first open cell
+        // in column order does better than the fewest: it keeps the filled front compact,
+        // so cells cut off show early.
+        const uint64_t few = open & ~(planes[2] | planes[3] | planes[4] | planes[5]);
+        const uint64_t exactly[3] = {few & planes[0] & ~planes[1], few & ~planes[0] & planes[1],
+                                     few & planes[0] & planes[1]};
+        int cell = -1;
+        for (int c = 0; c < 3; ++c) {
+            if (tightCount <= c + 1) break;  // a piece wins a tie
+            if (exactly[c]) {
+                cell = std::countr_zero(exactly[c]);
+                break;
+            }
+        }
+        if (cell < 0 && tightCount > 3) cell = std::countr_zero(open);
+        if (cell < 0) {
+            placeAll(filled, n, piece, live, planes, tightPiece, live[tightPiece]);
+            return;
+        }
+        const uint64_t* covering = coverOf + static_cast<size_t>(cell) * pieces;
+        for (int i = 0; i < n && !stopped; ++i) {
+            const uint64_t here = live[i] & covering[piece[i]];
+            if (here) placeAll(filled, n, piece, live, planes, i, here);
+        }
+    }
+
+    // Tries piece i (of the node's n) at each placement in `which`.
+    void placeAll(uint64_t filled, int n, uint8_t* piece, uint64_t* live, const uint64_t* planes, int i,
+                  uint64_t which) {
+        const uint8_t p = piece[i];
+        const uint64_t* pm = masks + firstMask[p];
+        // The counts without piece p: every one of its placements goes.
+        Counts withoutPiece(planes);
+        for (uint64_t rest = live[i]; rest; rest &= rest - 1)
+            withoutPiece.subtract(pm[std::countr_zero(rest)]);
+        // The child sees the other n - 1 pieces: piece i swapped to the end for the while.
+        std::swap(piece[i], piece[n - 1]);
+        std::swap(live[i], live[n - 1]);
+        const int others = n - 1;
+        for (uint64_t rest = which; rest; rest &= rest - 1) {
+            if (result.nodes >= budget) {
+                result.complete = false;
+                stopped = true;
+                break;
+            }
+            ++result.nodes;
+            const uint32_t option = firstMask[p] + static_cast<uint32_t>(std::countr_zero(rest));
+            const uint64_t m = masks[option];
+            chosen[p] = m;
+            const uint64_t* clashes = clashOf + static_cast<size_t>(option) * pieces;
+            uint8_t childPiece[kMaxPieces];
+            uint64_t childLive[kMaxPieces];
+            Counts counts = withoutPiece;
+            bool dead = false;
+            for (int q = 0; q < others; ++q) {
+                const uint64_t gone = live[q] & clashes[piece[q]];
+                childPiece[q] = piece[q];
+                childLive[q] = live[q] & ~gone;
+                dead = dead || childLive[q] == 0;
+                const uint64_t* qm = masks + firstMask[piece[q]];
+                for (uint64_t g = gone; g; g &= g - 1) counts.subtract(qm[std::countr_zero(g)]);
+            }
+            if (!dead) {
+                uint64_t childPlanes[kCountPlanes];
+                counts.store(childPlanes);
+                run(filled | m, others, childPiece, childLive, childPlanes);
+            }
+            if (result.solutions >= limit) stopped = true;
+            if (stopped) break;
+        }
+        std::swap(piece[i], piece[n - 1]);
+        std::swap(live[i], live[n - 1]);
+    }
+};
+
 SolveResult Solver::count(uint64_t limit, uint64_t nodeBudget) const {
-    Search s{
-        *this, std::max<uint64_t>(limit, 1), nodeBudget, {}, std::vector<uint64_t>(placements_.size(), 0)};
+    Search s{masks_.data(),
+             firstMask_.data(),
+             coverOf_.data(),
+             clashOf_.data(),
+             trayIndex_.size(),
+             full_,
+             std::max<uint64_t>(limit, 1),
+             nodeBudget ? nodeBudget : ~uint64_t{0},
+             {}};
+    if (!balanced_ || full_ == 0) return s.result;
+    const int n = static_cast<int>(trayIndex_.size());
+    uint8_t piece[kMaxPieces];
+    uint64_t live[kMaxPieces];
+    for (int i = 0; i < n; ++i) {
+        piece[i] = static_cast<uint8_t>(i);
+        live[i] = allPlaced_[static_cast<size_t>(i)];
+        if (!live[i]) return s.result;
+    }
+    s.run(0, n, piece, live, rootCounts_.data());
+    if (s.result.solutions > 0) s.result.first = boardMasks({s.firstCover, trayIndex_.size()});
+    return s.result;
+}
+
+SolveResult Solver::countInOrder(uint64_t limit, uint64_t nodeBudget) const {
+    OrderedSearch s{*this, std::max<uint64_t>(limit, 1), nodeBudget, {}};
     if (!balanced_ || full_ == 0) return s.result;
     s.run(0, 0);
     return s.result;
