@@ -13,12 +13,21 @@ namespace {
 constexpr int kMaxPieces = 64;
 // A cell is covered by at most one placement per piece cell, so by at most 63.
 constexpr int kCountPlanes = 6;
+constexpr uint64_t kTopBit = uint64_t{1} << 63;
 
-// How many placements a non-empty set holds, counted up to 4, without branches (the
-// portable popcount is a library call).
-int placesUpTo4(uint64_t set) {
-    const uint64_t two = set & (set - 1), three = two & (two - 1), four = three & (three - 1);
-    return 1 + (two != 0) + (three != 0) + (four != 0);
+// The search branches on a cell with at most this many placements left when there is one
+// (the fewest), else on the first open cell in column order.
+constexpr int kTightCell = 5;
+
+// How many placements a non-empty set holds, counted up to kTightCell + 1, without branches
+// (the portable popcount is a library call).
+int placesUpTo6(uint64_t set) {
+    int n = 1;
+    for (int k = 0; k < kTightCell; ++k) {
+        set &= set - 1;
+        n += set != 0;
+    }
+    return n;
 }
 }  // namespace
 
@@ -95,6 +104,8 @@ Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
             for (size_t k = 0; k < trayIndex_.size(); ++k) clashOf_[o * trayIndex_.size() + k] |= row[k];
         }
     }
+    // Room past the last piece's placements for a branch-free read at index 63.
+    masks_.resize(masks_.size() + 64, 0);
 }
 
 std::vector<BoardMask> Solver::boardMasks(std::span<const uint64_t> chosen) const {
@@ -146,6 +157,16 @@ struct Solver::OrderedSearch {
 // subtracts only those from the counts. Every node keeps its state in
 // fixed arrays of its own, so nothing is allocated.
 struct Solver::Search {
+    Search(const Solver& solver, uint64_t limit, uint64_t nodeBudget)
+        : masks(solver.masks_.data()),
+          firstMask(solver.firstMask_.data()),
+          coverOf(solver.coverOf_.data()),
+          clashOf(solver.clashOf_.data()),
+          pieces(solver.trayIndex_.size()),
+          full(solver.full_),
+          limit(std::max<uint64_t>(limit, 1)),
+          budget(nodeBudget ? nodeBudget : ~uint64_t{0}) {}
+
     const uint64_t* masks;
     const uint32_t* firstMask;
     const uint64_t* coverOf;
@@ -156,8 +177,9 @@ struct Solver::Search {
     uint64_t budget;  // the last placement allowed
     SolveResult result;
     bool stopped = false;
-    uint64_t chosen[kMaxPieces] = {};
-    uint64_t firstCover[kMaxPieces] = {};
+    // Per searched piece; every entry is set by the time a cover is complete.
+    uint64_t chosen[kMaxPieces];
+    uint64_t firstCover[kMaxPieces];
 
     // A count per cell as bit planes, kept in registers while placements are taken away.
     struct Counts {
@@ -182,8 +204,7 @@ struct Solver::Search {
     // `planes` counts those placements per cell.
     void run(uint64_t filled, int n, uint8_t* piece, uint64_t* live, const uint64_t* planes) {
         if (n == 0) {  // balanced: every cell is covered
-            if (result.solutions == 0) std::copy(std::begin(chosen), std::end(chosen), firstCover);
-            ++result.solutions;
+            solved();
             return;
         }
         const uint64_t open = full & ~filled;
@@ -191,29 +212,27 @@ struct Solver::Search {
         for (int j = 0; j < kCountPlanes; ++j) covered |= planes[j];
         if (open & ~covered) return;  // a cell nothing can reach
 
-        int tightPiece = 0, tightCount = 4;
+        int tightPiece = 0, tightCount = kTightCell + 1;
         for (int i = 0; i < n; ++i) {
-            const int c = placesUpTo4(live[i]);
+            const int c = placesUpTo6(live[i]);
             if (c < tightCount) {
                 tightCount = c;
                 tightPiece = i;
             }
         }
-        // The open cells covered once, twice, three times. Past three, the first open cell
-        // in column order does better than the fewest: it keeps the filled front compact,
-        // so cells cut off show early.
-        const uint64_t few = open & ~(planes[2] | planes[3] | planes[4] | planes[5]);
-        const uint64_t exactly[3] = {few & planes[0] & ~planes[1], few & ~planes[0] & planes[1],
-                                     few & planes[0] & planes[1]};
+        // The open cell with the fewest placements, if it has few; past that, the first
+        // open cell in column order does as well and keeps the filled front compact. A piece
+        // with as few places wins a tie.
         int cell = -1;
-        for (int c = 0; c < 3; ++c) {
-            if (tightCount <= c + 1) break;  // a piece wins a tie
-            if (exactly[c]) {
-                cell = std::countr_zero(exactly[c]);
+        for (int c = 1; c <= kTightCell && c < tightCount; ++c) {
+            uint64_t exactly = open;
+            for (int j = 0; j < kCountPlanes; ++j) exactly &= ((c >> j) & 1) ? planes[j] : ~planes[j];
+            if (exactly) {
+                cell = std::countr_zero(exactly);
                 break;
             }
         }
-        if (cell < 0 && tightCount > 3) cell = std::countr_zero(open);
+        if (cell < 0 && tightCount > kTightCell) cell = std::countr_zero(open);
         if (cell < 0) {
             placeAll(filled, n, piece, live, planes, tightPiece, live[tightPiece]);
             return;
@@ -225,19 +244,74 @@ struct Solver::Search {
         }
     }
 
+    // Counts a placement tried; false (and the search stopped) once the budget is spent.
+    bool tryOne() {
+        if (result.nodes >= budget) {
+            result.complete = false;
+            stopped = true;
+            return false;
+        }
+        ++result.nodes;
+        return true;
+    }
+    void solved() {
+        if (result.solutions == 0) std::copy(chosen, chosen + pieces, firstCover);
+        if (++result.solutions >= limit) stopped = true;
+    }
+
+    // The last two pieces or fewer: every free placement lies on open cells only, so the
+    // last piece fits exactly wherever it is still free, and a pair fits when the second
+    // piece is free on what the first leaves.
+    void finish(uint64_t filled, int n, const uint8_t* piece, const uint64_t* live) {
+        if (n == 0) {
+            solved();
+            return;
+        }
+        if (n == 1) {
+            const uint64_t* pm = masks + firstMask[piece[0]];
+            for (uint64_t rest = live[0]; rest && !stopped; rest &= rest - 1) {
+                if (!tryOne()) return;
+                chosen[piece[0]] = pm[std::countr_zero(rest)];
+                solved();
+            }
+            return;
+        }
+        // Two pieces: go through the one with fewer places.
+        const int a = placesUpTo6(live[0]) <= placesUpTo6(live[1]) ? 0 : 1, b = 1 - a;
+        const uint64_t* am = masks + firstMask[piece[a]];
+        const uint64_t* bm = masks + firstMask[piece[b]];
+        const uint64_t open = full & ~filled;
+        for (uint64_t rest = live[a]; rest && !stopped; rest &= rest - 1) {
+            if (!tryOne()) return;
+            const uint64_t m = am[std::countr_zero(rest)];
+            chosen[piece[a]] = m;
+            const uint64_t left = open & ~m;
+            for (uint64_t other = live[b]; other; other &= other - 1) {
+                if (bm[std::countr_zero(other)] != left) continue;
+                if (!tryOne()) return;
+                chosen[piece[b]] = left;
+                solved();
+                break;  // placements are distinct: no other one fits
+            }
+        }
+    }
+
     // Tries piece i (of the node's n) at each placement in `which`.
     void placeAll(uint64_t filled, int n, uint8_t* piece, uint64_t* live, const uint64_t* planes, int i,
                   uint64_t which) {
         const uint8_t p = piece[i];
         const uint64_t* pm = masks + firstMask[p];
-        // The counts without piece p: every one of its placements goes.
+        const int others = n - 1;
+        // The counts without piece p: every one of its placements goes. The last two pieces
+        // are matched directly and need no counts.
         Counts withoutPiece(planes);
-        for (uint64_t rest = live[i]; rest; rest &= rest - 1)
-            withoutPiece.subtract(pm[std::countr_zero(rest)]);
+        if (others > 2) {
+            for (uint64_t rest = live[i]; rest; rest &= rest - 1)
+                withoutPiece.subtract(pm[std::countr_zero(rest)]);
+        }
         // The child sees the other n - 1 pieces: piece i swapped to the end for the while.
         std::swap(piece[i], piece[n - 1]);
         std::swap(live[i], live[n - 1]);
-        const int others = n - 1;
         for (uint64_t rest = which; rest; rest &= rest - 1) {
             if (result.nodes >= budget) {
                 result.complete = false;
@@ -251,20 +325,35 @@ struct Solver::Search {
             const uint64_t* clashes = clashOf + static_cast<size_t>(option) * pieces;
             uint8_t childPiece[kMaxPieces];
             uint64_t childLive[kMaxPieces];
-            Counts counts = withoutPiece;
             bool dead = false;
-            for (int q = 0; q < others; ++q) {
-                const uint64_t gone = live[q] & clashes[piece[q]];
-                childPiece[q] = piece[q];
-                childLive[q] = live[q] & ~gone;
-                dead = dead || childLive[q] == 0;
-                const uint64_t* qm = masks + firstMask[piece[q]];
-                for (uint64_t g = gone; g; g &= g - 1) counts.subtract(qm[std::countr_zero(g)]);
-            }
-            if (!dead) {
-                uint64_t childPlanes[kCountPlanes];
-                counts.store(childPlanes);
-                run(filled | m, others, childPiece, childLive, childPlanes);
+            if (others <= 2) {
+                for (int q = 0; q < others; ++q) {
+                    childPiece[q] = piece[q];
+                    childLive[q] = live[q] & ~clashes[piece[q]];
+                    dead = dead || childLive[q] == 0;
+                }
+                if (!dead) finish(filled | m, others, childPiece, childLive);
+            } else {
+                Counts counts = withoutPiece;
+                for (int q = 0; q < others; ++q) {
+                    const uint64_t gone = live[q] & clashes[piece[q]];
+                    childPiece[q] = piece[q];
+                    childLive[q] = live[q] & ~gone;
+                    dead = dead || childLive[q] == 0;
+                    const uint64_t* qm = masks + firstMask[piece[q]];
+                    // Mostly none, one or two go: those without a branch (a subtraction of
+                    // nothing changes nothing; the index stays in the padded table).
+                    const uint64_t second = gone & (gone - 1);
+                    counts.subtract(qm[std::countr_zero(gone | kTopBit)] & (uint64_t{0} - (gone != 0)));
+                    counts.subtract(qm[std::countr_zero(second | kTopBit)] & (uint64_t{0} - (second != 0)));
+                    for (uint64_t g = second & (second - 1); g; g &= g - 1)
+                        counts.subtract(qm[std::countr_zero(g)]);
+                }
+                if (!dead) {
+                    uint64_t childPlanes[kCountPlanes];
+                    counts.store(childPlanes);
+                    run(filled | m, others, childPiece, childLive, childPlanes);
+                }
             }
             if (result.solutions >= limit) stopped = true;
             if (stopped) break;
@@ -275,15 +364,7 @@ struct Solver::Search {
 };
 
 SolveResult Solver::count(uint64_t limit, uint64_t nodeBudget) const {
-    Search s{masks_.data(),
-             firstMask_.data(),
-             coverOf_.data(),
-             clashOf_.data(),
-             trayIndex_.size(),
-             full_,
-             std::max<uint64_t>(limit, 1),
-             nodeBudget ? nodeBudget : ~uint64_t{0},
-             {}};
+    Search s(*this, limit, nodeBudget);
     if (!balanced_ || full_ == 0) return s.result;
     const int n = static_cast<int>(trayIndex_.size());
     uint8_t piece[kMaxPieces];
