@@ -18,6 +18,8 @@ constexpr uint64_t kTopBit = uint64_t{1} << 63;
 // The search branches on a cell with at most this many placements left when there is one
 // (the fewest), else on the first open cell in column order.
 constexpr int kTightCell = 5;
+// The last pieces are placed without counts: the one with fewest places first.
+constexpr int kFinish = 3;
 
 // How many placements a non-empty set holds, counted up to kTightCell + 1, without branches
 // (the portable popcount is a library call).
@@ -276,6 +278,36 @@ struct Solver::Search {
             }
             return;
         }
+        if (n > 2) {
+            // Through the piece with fewest places; the others keep what does not clash.
+            int a = 0, fewest = kTightCell + 2;
+            for (int i = 0; i < n; ++i) {
+                const int c = placesUpTo6(live[i]);
+                if (c < fewest) fewest = c, a = i;
+            }
+            uint8_t childPiece[kMaxPieces];
+            uint64_t childLive[kMaxPieces];
+            int others = 0;
+            for (int i = 0; i < n; ++i) {
+                if (i != a) childPiece[others++] = piece[i];
+            }
+            const uint32_t first = firstMask[piece[a]];
+            for (uint64_t rest = live[a]; rest && !stopped; rest &= rest - 1) {
+                if (!tryOne()) return;
+                const uint32_t option = first + static_cast<uint32_t>(std::countr_zero(rest));
+                chosen[piece[a]] = masks[option];
+                const uint64_t* clashes = clashOf + static_cast<size_t>(option) * pieces;
+                bool dead = false;
+                for (int q = 0, k = 0; q < n; ++q) {
+                    if (q == a) continue;
+                    childLive[k] = live[q] & ~clashes[piece[q]];
+                    dead = dead || childLive[k] == 0;
+                    ++k;
+                }
+                if (!dead) finish(filled | masks[option], others, childPiece, childLive);
+            }
+            return;
+        }
         // Two pieces: go through the one with fewer places.
         const int a = placesUpTo6(live[0]) <= placesUpTo6(live[1]) ? 0 : 1, b = 1 - a;
         const uint64_t* am = masks + firstMask[piece[a]];
@@ -305,7 +337,7 @@ struct Solver::Search {
         // The counts without piece p: every one of its placements goes. The last two pieces
         // are matched directly and need no counts.
         Counts withoutPiece(planes);
-        if (others > 2) {
+        if (others > kFinish) {
             for (uint64_t rest = live[i]; rest; rest &= rest - 1)
                 withoutPiece.subtract(pm[std::countr_zero(rest)]);
         }
@@ -326,7 +358,7 @@ struct Solver::Search {
             uint8_t childPiece[kMaxPieces];
             uint64_t childLive[kMaxPieces];
             bool dead = false;
-            if (others <= 2) {
+            if (others <= kFinish) {
                 for (int q = 0; q < others; ++q) {
                     childPiece[q] = piece[q];
                     childLive[q] = live[q] & ~clashes[piece[q]];
