@@ -21,6 +21,14 @@ constexpr int kTightCell = 5;
 // The last pieces are placed without counts: the one with fewest places first.
 constexpr int kFinish = 3;
 
+// Bits set, without the library call a portable popcount becomes.
+int bitCount(uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<int>((x * 0x0101010101010101u) >> 56);
+}
+
 // How many placements a non-empty set holds, counted up to kTightCell + 1, without branches
 // (the portable popcount is a library call).
 int placesUpTo6(uint64_t set) {
@@ -78,13 +86,22 @@ Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
     }
     balanced_ = pieceCells == order.size() && trayIndex_.size() < kMaxPieces;
     // The placements covering each cell on the empty board, as bit planes of the count.
-    rootCounts_.assign(kCountPlanes, 0);
-    for (uint64_t m : masks_) {
-        uint64_t carry = m;
+    // The same for each piece alone.
+    auto addTo = [](uint64_t* planes, uint64_t m) {
         for (int j = 0; j < kCountPlanes; ++j) {
-            const uint64_t p = rootCounts_[static_cast<size_t>(j)];
-            rootCounts_[static_cast<size_t>(j)] = p ^ carry;
-            carry &= p;
+            const uint64_t p = planes[j];
+            planes[j] = p ^ m;
+            m &= p;
+        }
+    };
+    rootCounts_.assign(kCountPlanes, 0);
+    pieceCounts_.assign(kCountPlanes * trayIndex_.size(), 0);
+    for (size_t k = 0; k < trayIndex_.size(); ++k) {
+        const uint32_t end =
+            k + 1 < firstMask_.size() ? firstMask_[k + 1] : static_cast<uint32_t>(masks_.size());
+        for (uint32_t j = firstMask_[k]; j < end; ++j) {
+            addTo(rootCounts_.data(), masks_[j]);
+            addTo(&pieceCounts_[k * kCountPlanes], masks_[j]);
         }
     }
     coverOf_.assign(order.size() * trayIndex_.size(), 0);
@@ -165,6 +182,8 @@ struct Solver::Search {
           coverOf(solver.coverOf_.data()),
           clashOf(solver.clashOf_.data()),
           pieces(solver.trayIndex_.size()),
+          allPlaced(solver.allPlaced_.data()),
+          pieceCounts(solver.pieceCounts_.data()),
           full(solver.full_),
           limit(std::max<uint64_t>(limit, 1)),
           budget(nodeBudget ? nodeBudget : ~uint64_t{0}) {}
@@ -174,6 +193,8 @@ struct Solver::Search {
     const uint64_t* coverOf;
     const uint64_t* clashOf;
     size_t pieces;
+    const uint64_t* allPlaced;
+    const uint64_t* pieceCounts;
     uint64_t full;
     uint64_t limit;
     uint64_t budget;  // the last placement allowed
@@ -196,6 +217,25 @@ struct Solver::Search {
             t = b & ~p3, p3 ^= b, b = t;
             t = b & ~p4, p4 ^= b, b = t;
             p5 ^= b;
+        }
+        void add(uint64_t m) {  // one more on every cell of m
+            uint64_t c = m, t;
+            t = c & p0, p0 ^= c, c = t;
+            t = c & p1, p1 ^= c, c = t;
+            t = c & p2, p2 ^= c, c = t;
+            t = c & p3, p3 ^= c, c = t;
+            t = c & p4, p4 ^= c, c = t;
+            p5 ^= c;
+        }
+        void subtract(const uint64_t* planes) {  // cell by cell, counts no larger than these
+            uint64_t borrow = 0;
+            auto step = [&borrow](uint64_t& a, uint64_t b) {
+                const uint64_t d = a ^ b ^ borrow;
+                borrow = (~a & (b | borrow)) | (b & borrow);
+                a = d;
+            };
+            step(p0, planes[0]), step(p1, planes[1]), step(p2, planes[2]);
+            step(p3, planes[3]), step(p4, planes[4]), step(p5, planes[5]);
         }
         void store(uint64_t* planes) const {
             planes[0] = p0, planes[1] = p1, planes[2] = p2, planes[3] = p3, planes[4] = p4, planes[5] = p5;
@@ -240,10 +280,16 @@ struct Solver::Search {
             return;
         }
         const uint64_t* covering = coverOf + static_cast<size_t>(cell) * pieces;
-        for (int i = 0; i < n && !stopped; ++i) {
-            const uint64_t here = live[i] & covering[piece[i]];
-            if (here) placeAll(filled, n, piece, live, planes, i, here);
+        // The pieces that can cover it, gathered without a branch per piece.
+        int which[kMaxPieces];
+        uint64_t here[kMaxPieces];
+        int k = 0;
+        for (int i = 0; i < n; ++i) {
+            which[k] = i;
+            here[k] = live[i] & covering[piece[i]];
+            k += here[k] != 0;
         }
+        for (int j = 0; j < k && !stopped; ++j) placeAll(filled, n, piece, live, planes, which[j], here[j]);
     }
 
     // Counts a placement tried; false (and the search stopped) once the budget is spent.
@@ -336,10 +382,19 @@ struct Solver::Search {
         const int others = n - 1;
         // The counts without piece p: every one of its placements goes. The last two pieces
         // are matched directly and need no counts.
+        // When most of its places are still free, all of them go at once and the few
+        // gone before come back.
         Counts withoutPiece(planes);
         if (others > kFinish) {
-            for (uint64_t rest = live[i]; rest; rest &= rest - 1)
-                withoutPiece.subtract(pm[std::countr_zero(rest)]);
+            const uint64_t gone = allPlaced[p] & ~live[i];
+            if (bitCount(gone) < bitCount(live[i])) {
+                withoutPiece.subtract(pieceCounts + static_cast<size_t>(p) * kCountPlanes);
+                for (uint64_t rest = gone; rest; rest &= rest - 1)
+                    withoutPiece.add(pm[std::countr_zero(rest)]);
+            } else {
+                for (uint64_t rest = live[i]; rest; rest &= rest - 1)
+                    withoutPiece.subtract(pm[std::countr_zero(rest)]);
+            }
         }
         // The child sees the other n - 1 pieces: piece i swapped to the end for the while.
         std::swap(piece[i], piece[n - 1]);
