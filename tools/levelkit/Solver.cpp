@@ -453,6 +453,10 @@ struct Solver::Search {
 SolveResult Solver::count(uint64_t limit, uint64_t nodeBudget) const {
     Search s(*this, limit, nodeBudget);
     if (!balanced_ || full_ == 0) return s.result;
+    // The search jumps about the clash and cover tables, one cold line after another when
+    // the solver was made long ago: ask for all of them at once.
+    for (size_t k = 0; k < clashOf_.size(); k += 8) __builtin_prefetch(&clashOf_[k]);
+    for (size_t k = 0; k < coverOf_.size(); k += 8) __builtin_prefetch(&coverOf_[k]);
     const int n = static_cast<int>(trayIndex_.size());
     uint8_t piece[kMaxPieces];
     uint64_t live[kMaxPieces];
