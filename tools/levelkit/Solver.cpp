@@ -60,6 +60,9 @@ Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
     full_ = order.size() >= 64 ? ~uint64_t{0} : ((uint64_t{1} << order.size()) - 1);
     byFirst_.resize(order.size());
 
+    // The tables the constrained search reads, built here and then laid out one after
+    // another in table_, so that a count touches one block of memory.
+    std::vector<uint64_t> optionMasks, allPlaced, coverOf, clashOf, rootCounts, pieceCounts;
     size_t pieceCells = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
         pieceCells += pieces[i].size();
@@ -71,16 +74,16 @@ Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
         if (!pieces[i].empty()) {
             const int searched = static_cast<int>(trayIndex_.size());
             trayIndex_.push_back(static_cast<int>(i));
-            firstMask_.push_back(static_cast<uint32_t>(masks_.size()));
+            firstMask_.push_back(static_cast<uint32_t>(optionMasks.size()));
             for (BoardMask m : masks) {
                 uint64_t s = 0;
                 for (BoardMask rest = m; rest; rest &= rest - 1)
                     s |= uint64_t{1} << orderOfBit[std::countr_zero(rest)];
                 byFirst_[static_cast<size_t>(std::countr_zero(s))].push_back({s, searched});
-                masks_.push_back(s);
+                optionMasks.push_back(s);
             }
             // One target per open cell, duplicates dropped: never more than 63 placements.
-            allPlaced_.push_back(masks.size() >= 64 ? ~uint64_t{0} : (uint64_t{1} << masks.size()) - 1);
+            allPlaced.push_back(masks.size() >= 64 ? ~uint64_t{0} : (uint64_t{1} << masks.size()) - 1);
         }
         placements_.push_back(std::move(masks));
     }
@@ -94,37 +97,42 @@ Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
             m &= p;
         }
     };
-    rootCounts_.assign(kCountPlanes, 0);
-    pieceCounts_.assign(kCountPlanes * trayIndex_.size(), 0);
+    rootCounts.assign(kCountPlanes, 0);
+    pieceCounts.assign(kCountPlanes * trayIndex_.size(), 0);
     for (size_t k = 0; k < trayIndex_.size(); ++k) {
         const uint32_t end =
-            k + 1 < firstMask_.size() ? firstMask_[k + 1] : static_cast<uint32_t>(masks_.size());
+            k + 1 < firstMask_.size() ? firstMask_[k + 1] : static_cast<uint32_t>(optionMasks.size());
         for (uint32_t j = firstMask_[k]; j < end; ++j) {
-            addTo(rootCounts_.data(), masks_[j]);
-            addTo(&pieceCounts_[k * kCountPlanes], masks_[j]);
+            addTo(rootCounts.data(), optionMasks[j]);
+            addTo(&pieceCounts[k * kCountPlanes], optionMasks[j]);
         }
     }
-    coverOf_.assign(order.size() * trayIndex_.size(), 0);
+    coverOf.assign(order.size() * trayIndex_.size(), 0);
     for (size_t k = 0; k < trayIndex_.size(); ++k) {
         const uint32_t end =
-            k + 1 < firstMask_.size() ? firstMask_[k + 1] : static_cast<uint32_t>(masks_.size());
+            k + 1 < firstMask_.size() ? firstMask_[k + 1] : static_cast<uint32_t>(optionMasks.size());
         for (uint32_t j = firstMask_[k]; j < end; ++j) {
-            for (uint64_t rest = masks_[j]; rest; rest &= rest - 1) {
-                coverOf_[static_cast<size_t>(std::countr_zero(rest)) * trayIndex_.size() + k] |=
+            for (uint64_t rest = optionMasks[j]; rest; rest &= rest - 1) {
+                coverOf[static_cast<size_t>(std::countr_zero(rest)) * trayIndex_.size() + k] |=
                     uint64_t{1} << (j - firstMask_[k]);
             }
         }
     }
     // Per placement, per piece: that piece's placements sharing a cell with it.
-    clashOf_.assign(masks_.size() * trayIndex_.size(), 0);
-    for (size_t o = 0; o < masks_.size(); ++o) {
-        for (uint64_t rest = masks_[o]; rest; rest &= rest - 1) {
-            const uint64_t* row = &coverOf_[static_cast<size_t>(std::countr_zero(rest)) * trayIndex_.size()];
-            for (size_t k = 0; k < trayIndex_.size(); ++k) clashOf_[o * trayIndex_.size() + k] |= row[k];
+    clashOf.assign(optionMasks.size() * trayIndex_.size(), 0);
+    for (size_t o = 0; o < optionMasks.size(); ++o) {
+        for (uint64_t rest = optionMasks[o]; rest; rest &= rest - 1) {
+            const uint64_t* row = &coverOf[static_cast<size_t>(std::countr_zero(rest)) * trayIndex_.size()];
+            for (size_t k = 0; k < trayIndex_.size(); ++k) clashOf[o * trayIndex_.size() + k] |= row[k];
         }
     }
     // Room past the last piece's placements for a branch-free read at index 63.
-    masks_.resize(masks_.size() + 64, 0);
+    optionMasks.resize(optionMasks.size() + 64, 0);
+    for (const std::vector<uint64_t>* part :
+         {&rootCounts, &allPlaced, &pieceCounts, &coverOf, &clashOf, &optionMasks}) {
+        offsets_.push_back(table_.size());
+        table_.insert(table_.end(), part->begin(), part->end());
+    }
 }
 
 std::vector<BoardMask> Solver::boardMasks(std::span<const uint64_t> chosen) const {
@@ -177,13 +185,13 @@ struct Solver::OrderedSearch {
 // fixed arrays of its own, so nothing is allocated.
 struct Solver::Search {
     Search(const Solver& solver, uint64_t limit, uint64_t nodeBudget)
-        : masks(solver.masks_.data()),
+        : masks(solver.table(kMasks)),
           firstMask(solver.firstMask_.data()),
-          coverOf(solver.coverOf_.data()),
-          clashOf(solver.clashOf_.data()),
+          coverOf(solver.table(kCoverOf)),
+          clashOf(solver.table(kClashOf)),
           pieces(solver.trayIndex_.size()),
-          allPlaced(solver.allPlaced_.data()),
-          pieceCounts(solver.pieceCounts_.data()),
+          allPlaced(solver.table(kAllPlaced)),
+          pieceCounts(solver.table(kPieceCounts)),
           full(solver.full_),
           limit(std::max<uint64_t>(limit, 1)),
           budget(nodeBudget ? nodeBudget : ~uint64_t{0}) {}
@@ -453,19 +461,18 @@ struct Solver::Search {
 SolveResult Solver::count(uint64_t limit, uint64_t nodeBudget) const {
     Search s(*this, limit, nodeBudget);
     if (!balanced_ || full_ == 0) return s.result;
-    // The search jumps about the clash and cover tables, one cold line after another when
+    // The search jumps about the cover and clash tables, one cold line after another when
     // the solver was made long ago: ask for all of them at once.
-    for (size_t k = 0; k < clashOf_.size(); k += 8) __builtin_prefetch(&clashOf_[k]);
-    for (size_t k = 0; k < coverOf_.size(); k += 8) __builtin_prefetch(&coverOf_[k]);
+    for (size_t k = 0; k < table_.size(); k += 8) __builtin_prefetch(&table_[k]);
     const int n = static_cast<int>(trayIndex_.size());
     uint8_t piece[kMaxPieces];
     uint64_t live[kMaxPieces];
     for (int i = 0; i < n; ++i) {
         piece[i] = static_cast<uint8_t>(i);
-        live[i] = allPlaced_[static_cast<size_t>(i)];
+        live[i] = s.allPlaced[i];
         if (!live[i]) return s.result;
     }
-    s.run(0, n, piece, live, rootCounts_.data());
+    s.run(0, n, piece, live, table(kRootCounts));
     if (s.result.solutions > 0) s.result.first = boardMasks({s.firstCover, trayIndex_.size()});
     return s.result;
 }

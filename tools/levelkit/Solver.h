@@ -69,13 +69,19 @@ private:
     std::vector<std::vector<Option>> byFirst_;
     // The constrained search: each searched piece's placements (at most one per board
     // position, so at most 63: one 64-bit set of them per piece), in search order bits.
-    std::vector<uint64_t> masks_;
-    std::vector<uint32_t> firstMask_;    // where each piece's placements start in masks_
-    std::vector<uint64_t> allPlaced_;    // per piece, the set of all its placements
-    std::vector<uint64_t> coverOf_;      // per cell (search order), per piece: placements on it
-    std::vector<uint64_t> clashOf_;      // per placement, per piece: its placements sharing a cell
-    std::vector<uint64_t> rootCounts_;   // placements per cell on the empty board, bit planes
-    std::vector<uint64_t> pieceCounts_;  // the same for each piece's placements alone
+    // Its tables, one after another in table_ (offsets_ in this order):
+    enum Table {
+        kRootCounts,   // placements per cell on the empty board, bit planes
+        kAllPlaced,    // per piece, the set of all its placements
+        kPieceCounts,  // per piece, the counts of its placements alone
+        kCoverOf,      // per cell (search order), per piece: placements on it
+        kClashOf,      // per placement, per piece: its placements sharing a cell
+        kMasks,        // the placements, piece after piece
+    };
+    [[nodiscard]] const uint64_t* table(Table t) const { return table_.data() + offsets_[t]; }
+    std::vector<uint64_t> table_;
+    std::vector<size_t> offsets_;
+    std::vector<uint32_t> firstMask_;  // where each piece's placements start among kMasks
 };
 
 }  // namespace levelkit
