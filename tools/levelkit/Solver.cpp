@@ -181,8 +181,8 @@ struct Solver::OrderedSearch {
 // planes of a count per cell: a cell is covered by at most 63). An open cell or a piece with
 // nothing left ends the branch; otherwise it branches on the tightest cell or piece.
 // Placing one takes away the placements that clash with it (looked up per placement) and
-// subtracts only those from the counts. Every node keeps its state in
-// fixed arrays of its own, so nothing is allocated.
+// subtracts only those from the counts. Every node keeps its state in fixed arrays of its
+// own, so nothing is allocated.
 struct Solver::Search {
     Search(const Solver& solver, uint64_t limit, uint64_t nodeBudget)
         : masks(solver.table(kMasks)),
@@ -388,8 +388,8 @@ struct Solver::Search {
         const uint8_t p = piece[i];
         const uint64_t* pm = masks + firstMask[p];
         const int others = n - 1;
-        // The counts without piece p: every one of its placements goes. The last two pieces
-        // are matched directly and need no counts.
+        // The counts without piece p: every one of its placements goes. The last pieces
+        // (kFinish) are placed without counts, so then none are needed.
         // When most of its places are still free, all of them go at once and the few
         // gone before come back.
         Counts withoutPiece(planes);
