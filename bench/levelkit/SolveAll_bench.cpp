@@ -51,17 +51,38 @@ void BM_CountUpToTwo_AllLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_CountUpToTwo_AllLevels)->Unit(benchmark::kMillisecond);
 
-// The search alone, with the placements ready.
-void BM_CountUpToTwo_SearchOnly(benchmark::State& state) {
+std::vector<levelkit::Solver> allSolvers() {
     std::vector<levelkit::Solver> solvers;
     for (const levelkit::Level& l : allLevels()) {
         const auto pieces = l.pieceCells();
         solvers.emplace_back(l.openMask(), pieces);
     }
+    return solvers;
+}
+
+// The search alone, with the placements ready.
+void BM_CountUpToTwo_SearchOnly(benchmark::State& state) {
+    const std::vector<levelkit::Solver> solvers = allSolvers();
     for (auto _ : state) {
         for (const levelkit::Solver& s : solvers) benchmark::DoNotOptimize(s.count(2).solutions);
     }
 }
 BENCHMARK(BM_CountUpToTwo_SearchOnly)->Unit(benchmark::kMillisecond);
+
+// The first-open-cell search that measures a level's effort, for comparison.
+void BM_CountUpToTwo_InOrderSearchOnly(benchmark::State& state) {
+    const std::vector<levelkit::Solver> solvers = allSolvers();
+    uint64_t nodes = 0;
+    for (auto _ : state) {
+        nodes = 0;
+        for (const levelkit::Solver& s : solvers) {
+            const levelkit::SolveResult r = s.countInOrder(2);
+            nodes += r.nodes;
+            benchmark::DoNotOptimize(r.solutions);
+        }
+    }
+    state.counters["placements_tried"] = static_cast<double>(nodes);
+}
+BENCHMARK(BM_CountUpToTwo_InOrderSearchOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -103,7 +103,7 @@ LevelStats measure(const Level& level) {
         s.placements += static_cast<int>(solver.placements(i).size());
         s.choicePieces += solver.placements(i).size() > 1 ? 1 : 0;
     }
-    s.effort = solver.count(2).nodes;
+    s.effort = solver.countInOrder(2).nodes;
     s.solutions = solver.count(kSolutionCap, kMeasureBudget).solutions;
     return s;
 }

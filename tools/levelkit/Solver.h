@@ -1,6 +1,13 @@
 // Counts the ways to cover a board's open cells with its pieces, each used once and moved
 // only as the anchor rule allows (no rotation). Placements come from the shared footprint
-// rule; the search fills the first open cell in a fixed order and backtracks.
+// rule. Two searches share them:
+//  - count() branches on whatever is most constrained (the open cell fewest remaining
+//    placements cover, or the piece with fewest places left) and gives up on a branch as
+//    soon as some open cell or piece has nothing left: the fast one, for every check.
+//  - countInOrder() always fills the first open cell column by column, as a player working
+//    across the board would. Its placements tried are the level's effort figure, which the
+//    level curve is tuned to, so it stays exactly as it is.
+// Both count covers with like pieces swapped as different covers.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +32,11 @@ public:
     Solver(rules::BoardMask open, std::span<const std::vector<rules::GridPos>> pieces);
 
     // Counts covers up to `limit` (at least 1). A non-zero nodeBudget stops the search after
-    // that many placements (complete = false).
+    // that many placements (complete = false). Allocates nothing but the result.
     SolveResult count(uint64_t limit, uint64_t nodeBudget = 0) const;
+
+    // The same count by the first-open-cell search; its `nodes` is the level's effort.
+    SolveResult countInOrder(uint64_t limit, uint64_t nodeBudget = 0) const;
 
     // Where piece i can go on the empty board (its footprint masks, no duplicates).
     [[nodiscard]] const std::vector<rules::BoardMask>& placements(size_t piece) const {
@@ -39,17 +49,39 @@ public:
 private:
     struct Option {
         uint64_t mask;  // in search order bits
-        int piece;
+        int piece;      // index among the pieces with cells
     };
+    struct OrderedSearch;
     struct Search;
+
+    [[nodiscard]] std::vector<rules::BoardMask> boardMasks(std::span<const uint64_t> chosen) const;
 
     bool balanced_ = true;
     std::vector<std::vector<rules::BoardMask>> placements_;
     // Cells renumbered column by column (top to bottom), so the first open cell scans a
-    // narrow front; options grouped by their first cell in that order.
+    // narrow front.
     std::vector<int> boardBitOfOrder_;
     uint64_t full_ = 0;
+    // The pieces with cells (an empty one covers nothing and is never placed), by their
+    // index in the tray.
+    std::vector<int> trayIndex_;
+    // The first-open-cell search: options grouped by their first cell in search order.
     std::vector<std::vector<Option>> byFirst_;
+    // The constrained search: each searched piece's placements (at most one per board
+    // position, so at most 63: one 64-bit set of them per piece), in search order bits.
+    // Its tables, one after another in table_ (offsets_ in this order):
+    enum Table {
+        kRootCounts,   // placements per cell on the empty board, bit planes
+        kAllPlaced,    // per piece, the set of all its placements
+        kPieceCounts,  // per piece, the counts of its placements alone
+        kCoverOf,      // per cell (search order), per piece: placements on it
+        kClashOf,      // per placement, per piece: its placements sharing a cell
+        kMasks,        // the placements, piece after piece
+    };
+    [[nodiscard]] const uint64_t* table(Table t) const { return table_.data() + offsets_[t]; }
+    std::vector<uint64_t> table_;
+    std::vector<size_t> offsets_;
+    std::vector<uint32_t> firstMask_;  // where each piece's placements start among kMasks
 };
 
 }  // namespace levelkit

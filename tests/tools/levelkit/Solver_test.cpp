@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <set>
 
+#include "Classes/block/puzzle/rules/LevelFile.h"
+#include "tools/levelkit/Curve.h"
+#include "tools/levelkit/LevelSource.h"
 #include "tools/levelkit/Random.h"
 
 namespace levelkit {
@@ -20,8 +23,26 @@ BoardMask maskOf(const Cells& cells) {
     return m;
 }
 
+// Both searches must agree; the count is returned.
 uint64_t count(const Cells& board, const std::vector<Cells>& pieces, uint64_t limit = 1000) {
-    return Solver(maskOf(board), pieces).count(limit).solutions;
+    const Solver solver(maskOf(board), pieces);
+    const uint64_t solutions = solver.count(limit).solutions;
+    EXPECT_EQ(solver.countInOrder(limit).solutions, solutions);
+    return solutions;
+}
+
+// The cover is one of each piece's placements, disjoint, over exactly the open cells.
+void expectCover(const Solver& solver, BoardMask open, const std::vector<BoardMask>& first,
+                 const std::string& what) {
+    ASSERT_EQ(first.size(), solver.pieceCount()) << what;
+    BoardMask covered = 0;
+    for (size_t i = 0; i < first.size(); ++i) {
+        const auto& places = solver.placements(i);
+        EXPECT_NE(std::find(places.begin(), places.end(), first[i]), places.end()) << what << " piece " << i;
+        EXPECT_EQ(first[i] & covered, 0u) << what << " piece " << i;
+        covered |= first[i];
+    }
+    EXPECT_EQ(covered, open) << what;
 }
 
 struct KnownBoard {
@@ -67,21 +88,73 @@ TEST(Solver, StopsAtTheLimitAndReportsEffort) {
     const Cells row{{0, 0}, {0, 1}, {0, 2}, {0, 3}};
     const std::vector<Cells> singles{{{0, 0}}, {{0, 1}}, {{0, 2}}, {{0, 3}}};
     const Solver solver(maskOf(row), singles);
-    EXPECT_EQ(solver.count(1000).solutions, 24u);
-    const SolveResult two = solver.count(2);
-    EXPECT_EQ(two.solutions, 2u);
-    EXPECT_GE(two.nodes, 4u);
-    EXPECT_LT(two.nodes, solver.count(1000).nodes);
-    ASSERT_EQ(two.first.size(), 4u);
-    BoardMask covered = 0;
-    for (BoardMask m : two.first) {
-        EXPECT_EQ(m & covered, 0u);
-        covered |= m;
+    using Search = SolveResult (Solver::*)(uint64_t, uint64_t) const;
+    for (Search search : {&Solver::count, &Solver::countInOrder}) {
+        EXPECT_EQ((solver.*search)(1000, 0).solutions, 24u);
+        const SolveResult two = (solver.*search)(2, 0);
+        EXPECT_EQ(two.solutions, 2u);
+        EXPECT_GE(two.nodes, 4u);
+        EXPECT_LT(two.nodes, (solver.*search)(1000, 0).nodes);
+        expectCover(solver, maskOf(row), two.first, "row of singles");
+        const SolveResult cut = (solver.*search)(1000, 5);
+        EXPECT_FALSE(cut.complete);
+        EXPECT_LE(cut.nodes, 5u);
+        EXPECT_LT(cut.solutions, 24u);
     }
-    EXPECT_EQ(covered, maskOf(row));
-    const SolveResult cut = solver.count(1000, 5);
-    EXPECT_FALSE(cut.complete);
-    EXPECT_LE(cut.nodes, 5u);
+}
+
+// An empty tray piece covers nothing and is never placed; a piece that fits nowhere leaves
+// no cover.
+TEST(Solver, EmptyAndHomelessPieces) {
+    const Cells column{{0, 4}, {1, 4}};
+    const std::vector<Cells> withEmpty{{}, {{0, 0}, {1, 0}}};
+    const Solver solver(maskOf(column), withEmpty);
+    const SolveResult r = solver.count(10);
+    EXPECT_EQ(r.solutions, 1u);
+    ASSERT_EQ(r.first.size(), 2u);
+    EXPECT_EQ(r.first[0], 0u);
+    EXPECT_EQ(r.first[1], maskOf(column));
+    EXPECT_EQ(solver.countInOrder(10).solutions, 1u);
+    // A slanted pair and a single on a vertical pair: cells balance, the pair fits nowhere.
+    EXPECT_EQ(count(column, {{{0, 0}, {0, 1}}}), 0u);
+}
+
+// Every committed level: the fast search counts what the first-open-cell search counts, and
+// a level with one cover gets back exactly the committed solution (its board colours).
+TEST(Solver, CommittedLevelsCountTheSameByBothSearches) {
+    int levels = 0, single = 0;
+    for (int m = 0; m < kModes; ++m) {
+        for (int s = 1; s <= kScenes; ++s) {
+            std::string error;
+            const auto scene = loadScene(std::string(QV_SOURCE_DIR) + "/assets/xml", m, s, error);
+            ASSERT_TRUE(scene) << error;
+            for (const Level& level : *scene) {
+                const std::string what = std::string(rules::modeFolderName(m)) + " " + std::to_string(s) +
+                                         "-" + std::to_string(level.number);
+                const auto pieces = level.pieceCells();
+                const Solver solver(level.openMask(), pieces);
+                const SolveResult fast = solver.count(1000);
+                const SolveResult ordered = solver.countInOrder(1000);
+                ASSERT_TRUE(fast.complete && ordered.complete) << what;
+                EXPECT_EQ(fast.solutions, ordered.solutions) << what;
+                EXPECT_EQ(solver.count(2).solutions, std::min<uint64_t>(ordered.solutions, 2)) << what;
+                ASSERT_GE(fast.solutions, 1u) << what;
+                expectCover(solver, level.openMask(), fast.first, what);
+                if (fast.solutions == 1) {
+                    ++single;
+                    for (size_t i = 0; i < level.tray.size(); ++i) {
+                        BoardMask committed = 0;
+                        for (const GridPos& p : rules::cellsOfColour(level.board, level.tray[i].colour))
+                            committed |= rules::boardMaskOf(p);
+                        EXPECT_EQ(fast.first[i], committed) << what << " piece " << i;
+                    }
+                }
+                ++levels;
+            }
+        }
+    }
+    EXPECT_EQ(levels, 1000);
+    EXPECT_EQ(single, 991);
 }
 
 // An independent count: every assignment of translations (column, half-row moves) to
