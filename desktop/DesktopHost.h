@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "desktop/Options.h"
 #include "desktop/Script.h"
@@ -38,7 +39,8 @@ class AppDelegate;
 
 namespace qv {
 class Host;
-}
+class InputRecording;
+}  // namespace qv
 
 namespace qv::desktop {
 
@@ -72,6 +74,8 @@ private:
     int setUpGame();
     int loop();
     void shutdown();
+    std::string takeScriptSettings();
+    std::vector<std::string> recordingHeader() const;
 
     Options options_;
     std::string programPath_;
@@ -80,6 +84,11 @@ private:
     std::unique_ptr<AppDelegate> app_;
     std::optional<Script> script_;  // read and checked, until the player takes it
     std::unique_ptr<ScriptPlayer> player_;
+    // The session's input: a --record file, and the ring a crash record takes.
+    std::unique_ptr<InputRecording> recording_;
+    bool gameClock_ = false;  // the calendar runs with the frames (--start)
+    long long calendarSeconds_ = 0;
+    DateTime startedAt_;  // the calendar at the start, for a replay
 };
 
 }  // namespace qv::desktop
