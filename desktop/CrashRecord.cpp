@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/ucontext.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,7 +177,9 @@ void copyFile(const char* from, int to) {
 
 // [SECTION] the record
 
-void writeRecord(const char* cause, const siginfo_t* info) {
+// `pc`: where the fault was (0 when not known); the symbolic backtrace starts there, below
+// the handler's own frames.
+void writeRecord(const char* cause, const siginfo_t* info, uintptr_t pc) {
     // A write past a file-size limit fails instead of ending the process here.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
@@ -218,7 +221,10 @@ void writeRecord(const char* cause, const siginfo_t* info) {
         out << "\n";
     }
     if (testHookInHandler) testHookInHandler();
-    symbolise(fd, frames, count);
+    int first = 0;
+    for (int i = 0; i < count; ++i)
+        if (reinterpret_cast<uintptr_t>(frames[i]) == pc) first = i;
+    symbolise(fd, frames + first, count - first);
     ::close(fd);
 
     join(path, sizeof path, dir, "/maps.txt");
@@ -243,11 +249,19 @@ void dieWith(int sig) {
     _exit(128 + sig);
 }
 
-extern "C" void onFatalSignal(int sig, siginfo_t* info, void*) {
+extern "C" void onFatalSignal(int sig, siginfo_t* info, void* context) {
     // A fault inside the handler (or a second thread's) ends the process as it would have.
     if (g_entered) dieWith(sig);
     g_entered = 1;
-    writeRecord(g_cause[0] ? g_cause : signalName(sig), info);
+    uintptr_t pc = 0;
+#if defined(__x86_64__)
+    pc = uintptr_t(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+    pc = uintptr_t(static_cast<ucontext_t*>(context)->uc_mcontext.pc);
+#else
+    (void)context;
+#endif
+    writeRecord(g_cause[0] ? g_cause : signalName(sig), info, pc);
     dieWith(sig);
 }
 

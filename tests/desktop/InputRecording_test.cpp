@@ -100,8 +100,10 @@ TEST_F(InputRecordingTest, AFullRingKeepsTheHeaderAndTheNewestWholeLines) {
     }
     const std::string text = ring(rec);
     EXPECT_LE(text.size(), InputRecording::kRingBytes + 100);
-    EXPECT_EQ(text.rfind("seed 1\n# the session's earlier input is not kept\nat ", 0), 0u) << text.substr(0, 80);
-    const std::string last = "at " + std::to_string(lines - 1) + " move 1 " + std::to_string((lines - 1) % 800) + " 7\n";
+    EXPECT_EQ(text.rfind("seed 1\n# the session's earlier input is not kept\nat ", 0), 0u)
+        << text.substr(0, 80);
+    const std::string last =
+        "at " + std::to_string(lines - 1) + " move 1 " + std::to_string((lines - 1) % 800) + " 7\n";
     EXPECT_EQ(text.substr(text.size() - last.size()), last);
     // Whole lines only: it is a script that plays.
     Result<Script> s = Script::parse(text, "ring");

@@ -28,7 +28,7 @@
 namespace {
 
 std::string g_kind;
-volatile int g_zero = 0;
+volatile int g_zero = 0, g_seven = 7;
 int* volatile g_nowhere = nullptr;
 
 void faultInHandler() {
@@ -37,7 +37,7 @@ void faultInHandler() {
 
 [[gnu::noinline]] void injectedFault() {
     if (g_kind == "fpe") {
-        std::cout << 1 / g_zero << std::endl;
+        std::cout << g_seven / g_zero << std::endl;
     } else if (g_kind == "ill") {
         __builtin_trap();
     } else if (g_kind == "abort") {

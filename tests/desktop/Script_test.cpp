@@ -168,8 +168,8 @@ TEST(DesktopScript, ARecordingIsSettingsThenFrameStampedEvents) {
         "at 30 quit\n");
     EXPECT_EQ(s.settingArgs(),
               (std::vector<std::string>{"--seed", "7", "--start", "2026-03-14 09:30:05", "--size", "450x720",
-                                        "--lang", "de", "--set", "Coin=500", "--level", "Easy", "1", "2", "--sdk",
-                                        "simulated"}));
+                                        "--lang", "de", "--set", "Coin=500", "--level", "Easy", "1", "2",
+                                        "--sdk", "simulated"}));
     EXPECT_TRUE(s.answersFromScript());
     const auto& c = s.commands();
     ASSERT_EQ(c.size(), 11u);
@@ -192,7 +192,8 @@ TEST(DesktopScript, ARecordingIsSettingsThenFrameStampedEvents) {
     EXPECT_EQ(c[10].kind, Kind::Quit);
     EXPECT_EQ(c[10].frame, 30);
     EXPECT_EQ(s.checkInside(Size(800, 1280)), "");
-    EXPECT_FALSE(parsed("wait 1\ntap 1 2\n").answersFromScript()) << "a hand-written script keeps the SDK's timing";
+    EXPECT_FALSE(parsed("wait 1\ntap 1 2\n").answersFromScript())
+        << "a hand-written script keeps the SDK's timing";
 }
 
 TEST(DesktopScript, MalformedRecordingLinesAreNamedByNumber) {
@@ -305,7 +306,8 @@ TEST_F(ScriptPlayerTest, ShotsTakeNoFrameAndQuitEndsTheScript) {
 TEST_F(ScriptPlayerTest, StampedEventsComeBeforeTheirFrameAndTakeNone) {
     std::vector<std::string> seen;
     hooks_.observer = [&](const InputEvent& e) {
-        seen.push_back(std::to_string(frame_) + ":" + std::to_string(int(e.kind)) + "/" + std::to_string(e.id));
+        seen.push_back(std::to_string(frame_) + ":" + std::to_string(int(e.kind)) + "/" +
+                       std::to_string(e.id));
     };
     hooks_.background = [&] { seen.push_back(std::to_string(frame_) + ":background"); };
     hooks_.foreground = [&] { seen.push_back(std::to_string(frame_) + ":foreground"); };
