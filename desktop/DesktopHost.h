@@ -21,6 +21,10 @@
 //   [x] a --size larger than the screen fitted to it in its shape, with one line
 //   [x] the game's own failing end (Director::end(status, reason)): the reason, the status
 //   [x] layout preview (--preview), widget demo (--demo)
+//   [x] --record: the input as a frame-stamped replay script (exact frame steps, the
+//       calendar on the frames, the seed written down); a recording's settings and SDK
+//       answers taken from its script when it is played
+//   [x] a crash record in the data folder (CrashRecord.h), told of at the next start
 //   [x] no display: one line naming --headless, exit status 1
 //   [ ] window resizing and high-DPI drawables (the window keeps its size; pixels = points)
 //   [ ] more than the back key: other keys are not delivered to the game

@@ -31,11 +31,12 @@ std::string g_kind;
 volatile int g_zero = 0, g_seven = 7;
 int* volatile g_nowhere = nullptr;
 
-void faultInHandler() {
+__attribute__((no_sanitize("undefined"))) void faultInHandler() {
     *g_nowhere = 2;
 }
 
-[[gnu::noinline]] void injectedFault() {
+// Not checked by the undefined-behaviour sanitizer, which would stop the faults first.
+[[gnu::noinline]] __attribute__((no_sanitize("undefined"))) void injectedFault() {
     if (g_kind == "fpe") {
         std::cout << g_seven / g_zero << std::endl;
     } else if (g_kind == "ill") {
