@@ -162,9 +162,9 @@ class Window(ProgramTest):
             with open(analytics) as f:
                 return any(json.loads(line).get("event") == name for line in f if line.endswith("\n"))
 
-        def won():
+        def stored(key):
             try:
-                return self.stored().get("Star_Number", 0) > 0
+                return self.stored().get(key, 0) > 0
             except sqlite3.Error:
                 return False
 
@@ -209,11 +209,12 @@ class Window(ProgramTest):
             drag(206, 469, 306, 784)
             drag(379, 469, 450, 687)
             drag(522, 452, 450, 785)
-            until(won)
+            until(lambda: stored("Star_Number"))  # won
             time.sleep(4)
             click(400, 365, 3)  # the victory screen's button: Easy 1-2
             click(80, 110)  # the game menu
-            click(400, 445, 5)  # video coins: a 2-second video, then the coins
+            click(400, 445)  # video coins: a 2-second video, then the coins
+            until(lambda: stored("coinVideoTimes"))
             subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "Escape"], check=True, timeout=20)
         finally:
             self.finish(p)
