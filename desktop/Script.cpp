@@ -114,6 +114,7 @@ Result<Script> Script::parse(std::string_view text, const std::string& name) {
     bool fingerDown = false;
     bool sawEvent = false;
     long long lastFrame = 0;
+    int backgroundLine = 0;  // the line that sent the app to the background, until it is back
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -213,10 +214,21 @@ Result<Script> Script::parse(std::string_view text, const std::string& name) {
             } else {
                 return fail("unknown event '" + ev + "' after 'at' (events: " + kStampedList + ")");
             }
+            // No frame runs in the background: a replay would wait there for ever.
+            if (backgroundLine > 0 && c.kind != Kind::Foreground && c.kind != Kind::Quit &&
+                c.kind != Kind::Background && c.frame != script.commands_.back().frame)
+                return fail("no frame runs while the app is in the background (line " +
+                            std::to_string(backgroundLine) +
+                            "): bring it back with 'at FRAME foreground' first");
+            if (c.kind == Kind::Background && backgroundLine == 0) backgroundLine = lineNo;
+            if (c.kind == Kind::Foreground) backgroundLine = 0;
             script.commands_.push_back(std::move(c));
             if (nl == text.size()) break;
             continue;
         }
+        if (backgroundLine > 0)
+            return fail("no frame runs while the app is in the background (line " +
+                        std::to_string(backgroundLine) + "): bring it back with 'at FRAME foreground' first");
         const std::string& cmd = w[0];
 
         // Reads `count` numbers after the command word into `out`.
