@@ -218,7 +218,9 @@ int DesktopHost::run() {
     }
     config.headless = options_.headless;
     config.fast = options_.fast;
-    config.drawFrames = options_.drawFrames;
+    // A recording played headless draws every frame, as its window did: a renderer that has
+    // drawn the frames before a shot draws it as the window did, to the pixel.
+    config.drawFrames = options_.drawFrames || (replaying && options_.headless);
     config.audio = !options_.headless;  // headless is silent: no audio device needed
     config.traceWritesPath = options_.traceWrites;
     config.fixedSteps = recording || replaying;

@@ -227,13 +227,11 @@ class Window(ProgramTest):
                      " shot last.png\n"):
             self.assertIn(line, text)
 
-        # Played again headless, as fast as it goes, from the data folder as it was. Every
-        # frame is drawn, as the window drew them: a picture of frames only visited differs
-        # by a level or two in a few thousand pixels (the renderer keeps what it drew before).
+        # Played again headless, as fast as it goes, from the data folder as it was.
         replay = os.path.join(self.dir, "replay")
         os.makedirs(replay)
-        r = subprocess.run([QUORVANE, "--headless", "--fast", "--draw-frames", "--data-dir", start, "--script", record],
-                           cwd=replay, capture_output=True, text=True, timeout=TIMEOUT)
+        r = subprocess.run([QUORVANE, "--headless", "--fast", "--data-dir", start, "--script", record], cwd=replay,
+                           capture_output=True, text=True, timeout=TIMEOUT)
         self.assertEqual(r.returncode, 0, r.stderr)
         self.data = start
         self.assertEqual(self.stored(), recorded)
