@@ -194,8 +194,10 @@ void writeRecord(const char* cause, const siginfo_t* info, uintptr_t pc) {
     join(dir, sizeof dir, g_crashDir, "/", name);
     ::mkdir(g_crashDir, 0755);
     if (::mkdir(dir, 0755) != 0) {
-        err << "quorvane: crashed: " << cause << "; no crash record (cannot make " << dir << ": "
-            << strerror(errno) << ")\n";
+        const int why = errno;  // strerror is not safe here: the number
+        err << "quorvane: crashed: " << cause << "; no crash record (cannot make " << dir << ": errno ";
+        err.num(static_cast<unsigned long long>(why));
+        err << ")\n";
         return;
     }
     join(path, sizeof path, dir, "/report.txt");
