@@ -42,6 +42,7 @@ char g_crashDir[4096];  // DATA_DIR/crashes
 const InputRecording* g_recording = nullptr;
 char g_cause[512];  // an uncaught exception's text, when that is the cause
 volatile sig_atomic_t g_entered = 0;
+std::vector<unsigned char> g_startStore;
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kMaxFrames = 64;
 
@@ -215,7 +216,9 @@ void writeRecord(const char* cause, const siginfo_t* info, uintptr_t pc) {
     out << "\nbuild: quorvane " QV_BUILD_VERSION " (commit " QV_BUILD_COMMIT ")\n";
     out << "frame: ";
     out.num(g_recording ? static_cast<unsigned long long>(g_recording->frame()) : 0);
-    out << "\nreplay: quorvane --script " << dir << "/replay.txt --data-dir A_COPY_OF_THE_DATA_FOLDER\n";
+    out << "\nreplay: quorvane --script " << dir << "/replay.txt --data-dir "
+        << (g_startStore.empty() ? "A_COPY_OF_THE_DATA_FOLDER" : "A_FOLDER_WITH_start.db_AS_settings.db")
+        << "\n";
     out << "raw backtrace:\n";
     for (int i = 0; i < count; ++i) {
         out << "  0x";
@@ -233,6 +236,13 @@ void writeRecord(const char* cause, const siginfo_t* info, uintptr_t pc) {
     if (const int maps = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); maps >= 0) {
         copyFile("/proc/self/maps", maps);
         ::close(maps);
+    }
+    if (!g_startStore.empty()) {
+        join(path, sizeof path, dir, "/start.db");
+        if (const int db = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600); db >= 0) {
+            Out{db}.put(reinterpret_cast<const char*>(g_startStore.data()), g_startStore.size());
+            ::close(db);
+        }
     }
     join(path, sizeof path, dir, "/replay.txt");
     if (const int replay = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); replay >= 0) {
@@ -307,6 +317,10 @@ void install(const std::string& dataDir, const InputRecording* recording) {
     std::set_terminate(onTerminate);
 }
 
+void setStartStore(std::vector<unsigned char> bytes) {
+    g_startStore = std::move(bytes);
+}
+
 void setRecording(const InputRecording* recording) {
     g_recording = recording;
 }
@@ -326,14 +340,15 @@ std::string notice(const std::string& dataDir) {
     const fs::path newest = records.back();
     if (fs::exists(newest / "told", ec)) return "";
     std::ofstream(newest / "told") << "the next start said where this record is\n";
+    const bool store = fs::exists(newest / "start.db", ec);
     std::string cause;
     std::ifstream report(newest / "report.txt");
     std::getline(report, cause);
     if (cause.rfind("cause: ", 0) == 0) cause = cause.substr(7);
     if (cause.empty()) cause = "a crash";
     return "the last run crashed (" + cause + "): the record is " + (newest / "report.txt").string() +
-           "; replay it with: quorvane --script " + (newest / "replay.txt").string() +
-           " --data-dir A_COPY_OF_THE_DATA_FOLDER";
+           "; replay it with: quorvane --script " + (newest / "replay.txt").string() + " --data-dir " +
+           (store ? "A_FOLDER_WITH_ITS_start.db_AS_settings.db" : "A_COPY_OF_THE_DATA_FOLDER");
 }
 
 }  // namespace qv::desktop::crash

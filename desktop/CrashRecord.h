@@ -7,8 +7,9 @@
 //                lines (Boost.Stacktrace over libbacktrace)
 //   replay.txt   the session's input as a replay script (InputRecording's ring)
 //   maps.txt     the process's memory map, to place the raw addresses by hand
+//   start.db     only when asked (setStartStore): the store as the session began
 // then ends the process with the signal, as without us. The record holds no stored value
-// of the player's. A fault while writing the record ends the process at once (the store,
+// of the player's unless asked. A fault while writing the record ends the process at once (the store,
 // committed frame by frame, is left as it was). notice() at the next start names the newest
 // record not yet told of, in one line, and keeps the last kKeep records.
 //
@@ -16,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qv {
 class InputRecording;
@@ -31,6 +33,10 @@ void install(const std::string& dataDir, const InputRecording* recording);
 
 // The recording the replay script comes from (null: none, the record has no script).
 void setRecording(const InputRecording* recording);
+
+// Asked for (--crash-store): the store as the session began, a copy of settings.db, which a
+// record then holds as start.db. Kept as given; empty: none.
+void setStartStore(std::vector<unsigned char> bytes);
 
 // The line to say about the newest record not yet told of ("" when none), after dropping
 // all but the newest kKeep records.

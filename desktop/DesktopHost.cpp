@@ -1,6 +1,7 @@
 #include "desktop/DesktopHost.h"
 
 #include <SDL.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +73,22 @@ std::string programFile(const std::string& argv0) {
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (!ec && !self.empty()) return self.string();
     return fs::absolute(argv0, ec).string();
+}
+
+// The committed content of a settings.db, as the bytes of a database file (empty when
+// there is none or it cannot be read).
+std::vector<unsigned char> storeSnapshot(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_int64 size = 0;
+        if (unsigned char* data = sqlite3_serialize(db, "main", &size, 0)) {
+            bytes.assign(data, data + size);
+            sqlite3_free(data);
+        }
+    }
+    sqlite3_close(db);
+    return bytes;
 }
 
 }  // namespace
@@ -233,6 +250,8 @@ int DesktopHost::run() {
     // The last run's crash record, in one line; then this run's handlers.
     if (std::string line = crash::notice(host_->dataDir()); !line.empty()) say(line);
     crash::install(host_->dataDir(), recording_.get());
+    if (options_.crashStore)
+        crash::setStartStore(storeSnapshot((fs::path(host_->dataDir()) / "settings.db").string()));
 
     if (int status = openDisplay(); status != 0) return status;
 

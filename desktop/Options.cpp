@@ -106,12 +106,14 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
         if (name == "--help" || name == "-h") {
             if (!noValue()) return Fail::failure(name + " takes no value");
             o.help = true;
-        } else if (name == "--headless" || name == "--fast" || name == "--demo" || name == "--draw-frames") {
+        } else if (name == "--headless" || name == "--fast" || name == "--demo" || name == "--draw-frames" ||
+                   name == "--crash-store") {
             if (!noValue()) return Fail::failure(name + " takes no value");
-            (name == "--headless" ? o.headless
-             : name == "--fast"   ? o.fast
-             : name == "--demo"   ? o.demo
-                                  : o.drawFrames) = true;
+            (name == "--headless"      ? o.headless
+             : name == "--fast"        ? o.fast
+             : name == "--demo"        ? o.demo
+             : name == "--crash-store" ? o.crashStore
+                                       : o.drawFrames) = true;
         } else if (name == "--size") {
             auto v = value();
             if (!v) return missing("a size WIDTHxHEIGHT in pixels, e.g. 450x720");
@@ -309,6 +311,8 @@ Tools
   --record FILE           write the session's input (touches, back key, focus, the SDK's
                           answers, with their frames) to FILE as a script that --script
                           plays again; the frame clock then steps exactly, as with --fast
+  --crash-store           a crash record also holds the stored values as they were at the
+                          start (start.db), so that its replay needs no copy of the data
   --trace-writes FILE     append "pending KEY" when a stored value is written and
                           "ok KEY VALUE" once it is committed to settings.db (fsynced), for
                           the kill run's checker (scripts/killrun.py)

@@ -56,6 +56,7 @@ struct Options {
     bool sdkGiven = false;
     std::string scriptPath;
     std::string recordPath;   // --record FILE: the session's input, written as a replay script
+    bool crashStore = false;  // --crash-store: a crash record also holds the store as it started
     std::string traceWrites;  // --trace-writes FILE: the acknowledged writes, for a checker
     // --preview LAYOUT --frame N --out FILE.png
     std::string previewLayout;

@@ -57,7 +57,8 @@ TEST(DesktopOptions, EveryOptionIsRead) {
                     "--trace-writes",
                     "t.txt",
                     "--record",
-                    "r.txt"});
+                    "r.txt",
+                    "--crash-store"});
     EXPECT_TRUE(o.headless && o.fast);
     EXPECT_EQ(o.width, 600);
     EXPECT_EQ(o.height, 1066);
@@ -85,6 +86,7 @@ TEST(DesktopOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.traceWrites, "t.txt");
     EXPECT_EQ(o.scriptPath, "s.txt");
     EXPECT_EQ(o.recordPath, "r.txt");
+    EXPECT_TRUE(o.crashStore);
     Options started = ok({"--start", "2024-02-29 23:59:58"});
     ASSERT_TRUE(started.start.has_value());
     EXPECT_EQ(started.start->toString(), "2024-02-29 23:59:58");

@@ -3,7 +3,8 @@
 built with the tests only) crashes on the back key; the record in the data folder names the
 cause, the build and the faulting function with its line, holds no stored value, and its
 replay script, played from a copy of the data folder as it was, crashes the same way at the
-same frame. The next start says where the record is, once, and keeps the last five. A fault
+same frame; asked for, it also holds the store as the session began, which its replay
+starts from. The next start says where the record is, once, and keeps the last five. A fault
 inside the handler, a full disk and a read-only data folder while the record is written lose
 nothing of the store."""
 
@@ -112,6 +113,24 @@ class CrashRecord(ProgramTest):
         later = self.run_program("--headless", "--fast", "--script", self.write("wait.txt", "wait 0.1\n"))
         self.assertEqual([l for l in quorvane_lines(later.stderr) if "crashed" in l], [])
         self.assertEqual(self.stored()["Coin"], 4321)
+
+    def test_asked_for_the_record_holds_the_store_as_it_began_and_replays_from_it(self):
+        self.assertRan(self.run_program("--headless", "--fast", "--set", "Coin=4321", "--script",
+                                        self.write("wait.txt", "wait 0.1\n")))
+        r = self.faulty("segv", self.write("play.txt", HOME_THEN_BACK), "--crash-store", "--set", "Coin=7")
+        self.assertEqual(r.returncode, -signal.SIGSEGV, r.stderr)
+        [record] = self.records()
+        self.assertIn("--data-dir A_FOLDER_WITH_start.db_AS_settings.db", self.report(record))
+        check, start = read_store(os.path.join(record, "start.db"))
+        self.assertEqual((check, start.get("Coin")), ("ok", 4321), "before the session's own --set")
+
+        replay = os.path.join(self.dir, "replay-data")
+        os.makedirs(replay)
+        shutil.copy(os.path.join(record, "start.db"), os.path.join(replay, "settings.db"))
+        again = self.faulty("segv", os.path.join(record, "replay.txt"), data=replay)
+        self.assertEqual(again.returncode, -signal.SIGSEGV, again.stderr)
+        frame = re.search(r"^frame: \d+", self.report(record), re.M).group(0)
+        self.assertIn(frame + "\n", self.report(self.records(replay)[0]))
 
     def test_each_fault_is_recorded_with_its_cause(self):
         cases = [
