@@ -1,16 +1,19 @@
 #include "desktop/DesktopHost.h"
 
 #include <SDL.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <random>
 
 #include "Classes/block/frame/AppDelegate.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "Classes/block/sdk/SDKInterface.h"
+#include "desktop/CrashRecord.h"
 #include "desktop/ScriptPlayer.h"
 #include "desktop/SimulatedSdk.h"
 #include "desktop/WidgetDemo.h"
@@ -20,6 +23,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
+#include "engine/record/InputRecording.h"
 #include "engine/render/RenderImageSource.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
@@ -71,6 +75,22 @@ std::string programFile(const std::string& argv0) {
     return fs::absolute(argv0, ec).string();
 }
 
+// The committed content of a settings.db, as the bytes of a database file (empty when
+// there is none or it cannot be read).
+std::vector<unsigned char> storeSnapshot(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_int64 size = 0;
+        if (unsigned char* data = sqlite3_serialize(db, "main", &size, 0)) {
+            bytes.assign(data, data + size);
+            sqlite3_free(data);
+        }
+    }
+    sqlite3_close(db);
+    return bytes;
+}
+
 }  // namespace
 
 // [SECTION] set-up
@@ -80,6 +100,51 @@ DesktopHost::DesktopHost(Options options, std::string programPath)
 
 DesktopHost::~DesktopHost() {
     shutdown();
+}
+
+// A recording's settings, unless the command line gave the same option; "" when done, else
+// what is wrong.
+std::string DesktopHost::takeScriptSettings() {
+    if (!script_ || script_->settingArgs().empty()) return "";
+    Result<Options> fromScript = parseOptions(script_->settingArgs());
+    if (!fromScript) return script_->name() + ": " + fromScript.error();
+    const Options& s = *fromScript;
+    if (!options_.seed) options_.seed = s.seed;
+    if (!options_.date && !options_.start) {
+        options_.date = s.date;
+        options_.start = s.start;
+    }
+    if (options_.width == 0) {
+        options_.width = s.width;
+        options_.height = s.height;
+    }
+    if (options_.lang.empty()) options_.lang = s.lang;
+    options_.settings.insert(options_.settings.begin(), s.settings.begin(), s.settings.end());
+    if (!options_.level) options_.level = s.level;
+    if (!options_.sdkGiven && s.sdkGiven) options_.sdk = s.sdk;
+    return "";
+}
+
+// What a replay of this session needs before its first frame, as script settings.
+std::vector<std::string> DesktopHost::recordingHeader() const {
+    std::vector<std::string> h{
+        "# a session of quorvane, recorded: play it with --script (desktop/README.md)"};
+    if (options_.seed) h.push_back("seed " + std::to_string(*options_.seed));
+    if (options_.date)
+        h.push_back("date " + options_.date->toString().substr(0, 10));
+    else
+        h.push_back("start " + startedAt_.toString());
+    h.push_back("size " + std::to_string(host_->width()) + "x" + std::to_string(host_->height()));
+    std::string lang = options_.lang.empty() ? Device::getCurrentLanguageCode() : options_.lang;
+    h.push_back("lang " + (lang.empty() ? std::string("xx") : lang));  // xx: a language without a table
+    for (const StoreSetting& st : options_.settings)
+        h.push_back("set " + st.key + "=" +
+                    (st.isBool ? (st.value ? "true" : "false") : std::to_string(st.value)));
+    if (options_.level)
+        h.push_back("level " + std::to_string(options_.level->mode) + " " +
+                    std::to_string(options_.level->scene) + " " + std::to_string(options_.level->level));
+    h.push_back(std::string("sdk ") + (options_.sdk == SdkChoice::None ? "none" : "simulated"));
+    return h;
 }
 
 Size DesktopHost::fitWindow(int screenW, int screenH, int usableW, int usableH) {
@@ -137,6 +202,29 @@ int DesktopHost::run() {
             return 2;
         }
         script_ = std::move(script).value();
+        if (std::string bad = takeScriptSettings(); !bad.empty()) {
+            say(bad);
+            return 2;
+        }
+    }
+    const bool replaying = script_ && script_->answersFromScript();
+    const bool recording = !options_.recordPath.empty();
+    // Every session can be played again (a crash record's script too): its seed is drawn
+    // here when not given, and its start is written down. A recorded session's calendar
+    // runs with its frames from that start, as a replay's does.
+    if (!options_.seed) {
+        std::random_device os;
+        options_.seed = uint64_t(os()) << 32 | os();
+    }
+    if ((recording || replaying) && !options_.date && !options_.start)
+        options_.start = Calendar::getInstance().now();
+    startedAt_ = options_.start ? *options_.start : Calendar::getInstance().now();
+    recording_ = std::make_unique<InputRecording>();
+    if (recording) {
+        if (std::string why; !recording_->openFile(options_.recordPath, why)) {
+            say("cannot write the recording '" + options_.recordPath + "': " + why);
+            return 2;
+        }
     }
 
     HostConfig config;
@@ -147,15 +235,23 @@ int DesktopHost::run() {
     }
     config.headless = options_.headless;
     config.fast = options_.fast;
-    config.drawFrames = options_.drawFrames;
+    // A recording played headless draws every frame, as its window did: a renderer that has
+    // drawn the frames before a shot draws it as the window did, to the pixel.
+    config.drawFrames = options_.drawFrames || (replaying && options_.headless);
     config.audio = !options_.headless;  // headless is silent: no audio device needed
     config.traceWritesPath = options_.traceWrites;
+    config.fixedSteps = recording || replaying;
     host_ = std::make_unique<Host>(std::move(config));
     // The store is opened first: nothing may write to it before.
     if (std::string bad = host_->openDataFolder(); !bad.empty()) {
         say(bad);
         return options_.dataDir.empty() && options_.traceWrites.empty() ? 1 : 2;
     }
+    // The last run's crash record, in one line; then this run's handlers.
+    if (std::string line = crash::notice(host_->dataDir()); !line.empty()) say(line);
+    crash::install(host_->dataDir(), recording_.get());
+    if (options_.crashStore)
+        crash::setStartStore(storeSnapshot((fs::path(host_->dataDir()) / "settings.db").string()));
 
     if (int status = openDisplay(); status != 0) return status;
 
@@ -167,10 +263,25 @@ int DesktopHost::run() {
             say(bad);
             return 2;
         }
-        player_ = std::make_unique<ScriptPlayer>(std::move(*script_),
-                                                 [this](const std::string& p) { return host_->takeShot(p); });
+        player_ = std::make_unique<ScriptPlayer>(std::move(*script_), [this](const std::string& p) {
+            recording_->shot(p);
+            return host_->takeShot(p);
+        });
+        ScriptPlayer::Hooks hooks;
+        hooks.background = [this] { host_->enterBackground(); };
+        hooks.foreground = [this] { host_->enterForeground(); };
+        hooks.sdkAnswer = [](const std::string& kind, int result) {
+            SimulatedSdk::deliverLater(kind, result);
+        };
+        hooks.observer = [this](const InputEvent& e) { recording_->input(e); };
+        player_->setHooks(std::move(hooks));
         script_.reset();
     }
+    recording_->setHeader(recordingHeader());
+    host_->setInputObserver([this](const InputEvent& e) { recording_->input(e); });
+    SimulatedSdk::setAnswersFromScript(replaying);
+    SimulatedSdk::setAnswerObserver(
+        [this](const char* kind, int result) { recording_->sdkAnswer(kind, result); });
 
     if (int status = setUpGame(); status != 0) return status;
     return loop();
@@ -246,6 +357,11 @@ int DesktopHost::setUpGame() {
 
     if (!options_.lang.empty()) Device::setLanguageOverride(Device::languageFromLocale(options_.lang));
     if (options_.date) Calendar::getInstance().setFixed(*options_.date);
+    if (options_.start) {
+        // The calendar follows the frames, so that a replay sees the same times.
+        Calendar::getInstance().setFixed(*options_.start);
+        gameClock_ = true;
+    }
     if (options_.seed) Random::getInstance().seed(*options_.seed);
 
     if (options_.sdk == SdkChoice::None)
@@ -283,20 +399,30 @@ int DesktopHost::setUpGame() {
 }
 
 int DesktopHost::loop() {
-    Host::BeforeFrame play;
-    if (player_) {
-        play = [this](double interval, int& status) {
+    Host::BeforeFrame play = [this](double interval, int& status) {
+        status = 0;
+        if (player_) {
             const ScriptPlayer::Status s = player_->beforeFrame(interval);
             if (s == ScriptPlayer::Status::Failed) {
                 say(player_->error());
                 status = 1;
                 return false;
             }
-            status = 0;
-            return s != ScriptPlayer::Status::Finished;
-        };
-    }
+            if (s == ScriptPlayer::Status::Finished) return false;
+        }
+        if (gameClock_) {
+            // Whole seconds of game time since the start (frames before this one).
+            const auto seconds = static_cast<long long>(double(recording_->frame()) * interval);
+            if (seconds > calendarSeconds_) Calendar::getInstance().advance(seconds - calendarSeconds_);
+            calendarSeconds_ = std::max(calendarSeconds_, seconds);
+        }
+        recording_->beginFrame();
+        return true;
+    };
     const int status = host_->run(play);
+    recording_->end();
+    if (!recording_->fileOk())
+        say("the recording '" + options_.recordPath + "' could not be written in full");
     Director* director = Director::getInstance();
     if (status != 0 && director->isEndRequested() && director->getEndStatus() == status)
         say(director->getEndReason().empty() ? "the game ended with a failure (see the lines above)"
@@ -308,6 +434,9 @@ int DesktopHost::loop() {
 
 void DesktopHost::shutdown() {
     player_.reset();
+    SimulatedSdk::setAnswerObserver({});
+    SimulatedSdk::setAnswersFromScript(false);
+    crash::setRecording(nullptr);
     // The application object first (it stops the global schedule), then the host.
     app_.reset();
     if (host_) host_->shutdown();

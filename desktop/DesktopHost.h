@@ -21,6 +21,10 @@
 //   [x] a --size larger than the screen fitted to it in its shape, with one line
 //   [x] the game's own failing end (Director::end(status, reason)): the reason, the status
 //   [x] layout preview (--preview), widget demo (--demo)
+//   [x] --record: the input as a frame-stamped replay script (exact frame steps, the
+//       calendar on the frames, the seed written down); a recording's settings and SDK
+//       answers taken from its script when it is played
+//   [x] a crash record in the data folder (CrashRecord.h), told of at the next start
 //   [x] no display: one line naming --headless, exit status 1
 //   [ ] window resizing and high-DPI drawables (the window keeps its size; pixels = points)
 //   [ ] more than the back key: other keys are not delivered to the game
@@ -29,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "desktop/Options.h"
 #include "desktop/Script.h"
@@ -38,7 +43,8 @@ class AppDelegate;
 
 namespace qv {
 class Host;
-}
+class InputRecording;
+}  // namespace qv
 
 namespace qv::desktop {
 
@@ -72,6 +78,8 @@ private:
     int setUpGame();
     int loop();
     void shutdown();
+    std::string takeScriptSettings();
+    std::vector<std::string> recordingHeader() const;
 
     Options options_;
     std::string programPath_;
@@ -80,6 +88,11 @@ private:
     std::unique_ptr<AppDelegate> app_;
     std::optional<Script> script_;  // read and checked, until the player takes it
     std::unique_ptr<ScriptPlayer> player_;
+    // The session's input: a --record file, and the ring a crash record takes.
+    std::unique_ptr<InputRecording> recording_;
+    bool gameClock_ = false;  // the calendar runs with the frames (--start)
+    long long calendarSeconds_ = 0;
+    DateTime startedAt_;  // the calendar at the start, for a replay
 };
 
 }  // namespace qv::desktop

@@ -106,12 +106,14 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
         if (name == "--help" || name == "-h") {
             if (!noValue()) return Fail::failure(name + " takes no value");
             o.help = true;
-        } else if (name == "--headless" || name == "--fast" || name == "--demo" || name == "--draw-frames") {
+        } else if (name == "--headless" || name == "--fast" || name == "--demo" || name == "--draw-frames" ||
+                   name == "--crash-store") {
             if (!noValue()) return Fail::failure(name + " takes no value");
-            (name == "--headless" ? o.headless
-             : name == "--fast"   ? o.fast
-             : name == "--demo"   ? o.demo
-                                  : o.drawFrames) = true;
+            (name == "--headless"      ? o.headless
+             : name == "--fast"        ? o.fast
+             : name == "--demo"        ? o.demo
+             : name == "--crash-store" ? o.crashStore
+                                       : o.drawFrames) = true;
         } else if (name == "--size") {
             auto v = value();
             if (!v) return missing("a size WIDTHxHEIGHT in pixels, e.g. 450x720");
@@ -146,6 +148,15 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
                 return Fail::failure("--date '" + *v +
                                      "' is not a real date written YYYY-MM-DD, e.g. 2025-03-14");
             o.date = d;
+        } else if (name == "--start") {
+            auto v = value();
+            if (!v) return missing("a date and time \"YYYY-MM-DD HH:MM:SS\"");
+            std::optional<DateTime> d;
+            if (v->size() == 19) d = DateTime::parse(*v);
+            if (!d)
+                return Fail::failure("--start '" + *v +
+                                     "' is not a real date and time written \"YYYY-MM-DD HH:MM:SS\"");
+            o.start = d;
         } else if (name == "--seed") {
             auto v = value();
             if (!v) return missing("a whole number");
@@ -203,10 +214,15 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
                 o.sdk = SdkChoice::Simulated;
             else
                 return Fail::failure("--sdk '" + *v + "' is neither none nor simulated");
+            o.sdkGiven = true;
         } else if (name == "--script") {
             auto v = value();
             if (!v || v->empty()) return missing("a script file");
             o.scriptPath = *v;
+        } else if (name == "--record") {
+            auto v = value();
+            if (!v || v->empty()) return missing("a file to write the session's replay script to");
+            o.recordPath = *v;
         } else if (name == "--trace-writes") {
             auto v = value();
             if (!v || v->empty()) return missing("a file to append the acknowledged writes to");
@@ -245,6 +261,10 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
     }
     if (o.drawFrames && !o.headless)
         return Fail::failure("--draw-frames belongs to --headless (a window draws every frame)");
+    if (o.date && o.start)
+        return Fail::failure("--date stops the calendar, --start runs it: give one of them");
+    if (o.demo && !o.recordPath.empty())
+        return Fail::failure("--record records the game, not the widget demo: drop --record or --demo");
     if (o.demo && o.level)
         return Fail::failure("--demo shows the widget demo, not a level: drop --level or --demo");
     return o;
@@ -271,6 +291,8 @@ Game set-up
   --lang CODE             device language as an ISO 639-1 code: en, de, fr, it, zh, es, ...
                           (default: from the locale)
   --date YYYY-MM-DD       today's date for the game's daily rules
+  --start "YYYY-MM-DD HH:MM:SS"
+                          the calendar starts there and runs with the game's frame clock
   --seed N                seed of the game's random numbers
   --set KEY=VALUE         store an integer (or true/false) under KEY before start; repeatable,
                           e.g. --set Coin=500
@@ -284,7 +306,13 @@ Tools
   --script FILE           play FILE's commands, then quit (see desktop/README.md):
                           tap X Y, down X Y, move X Y, up X Y, drag X1 Y1 X2 Y2 SECONDS,
                           key back, wait SECONDS, shot FILE.png, quit
-                          (design units of the visible area, origin bottom left)
+                          (design units of the visible area, origin bottom left); a
+                          recording's frame-stamped lines "at FRAME ..." too
+  --record FILE           write the session's input (touches, back key, focus, the SDK's
+                          answers, with their frames) to FILE as a script that --script
+                          plays again; the frame clock then steps exactly, as with --fast
+  --crash-store           a crash record also holds the stored values as they were at the
+                          start (start.db), so that its replay needs no copy of the data
   --trace-writes FILE     append "pending KEY" when a stored value is written and
                           "ok KEY VALUE" once it is committed to settings.db (fsynced), for
                           the kill run's checker (scripts/killrun.py)

@@ -46,11 +46,17 @@ struct Options {
     std::string dataDir;       // "" = $XDG_DATA_HOME/quorvane or ~/.local/share/quorvane
     std::string lang;          // ISO 639-1 code; "" = from the locale
     std::optional<DateTime> date;
+    // --start "YYYY-MM-DD HH:MM:SS": the calendar starts there and runs with the game's
+    // frame clock (one second every 40 frames), as in a recorded session.
+    std::optional<DateTime> start;
     std::optional<uint64_t> seed;
     std::vector<StoreSetting> settings;
     std::optional<LevelChoice> level;
     SdkChoice sdk = SdkChoice::Simulated;
+    bool sdkGiven = false;
     std::string scriptPath;
+    std::string recordPath;   // --record FILE: the session's input, written as a replay script
+    bool crashStore = false;  // --crash-store: a crash record also holds the store as it started
     std::string traceWrites;  // --trace-writes FILE: the acknowledged writes, for a checker
     // --preview LAYOUT --frame N --out FILE.png
     std::string previewLayout;

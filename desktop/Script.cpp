@@ -1,6 +1,7 @@
 #include "desktop/Script.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -92,7 +93,18 @@ std::string printable(const std::string& s) {
     return out;
 }
 
-const char* const kCommandList = "tap, down, move, up, drag, key back, wait, shot, quit";
+const char* const kCommandList =
+    "tap, down, move, up, drag, key back, wait, shot, quit; settings seed, start, date, size, lang, set, "
+    "level, "
+    "sdk; at FRAME ...";
+const char* const kStampedList =
+    "down, move, up, cancel ID X Y; key back down|up; background; foreground; "
+    "resize W H; sdk has|video RESULT; shot FILE.png; quit";
+
+bool isSetting(const std::string& w) {
+    return w == "seed" || w == "start" || w == "date" || w == "size" || w == "lang" || w == "set" ||
+           w == "level" || w == "sdk";
+}
 
 }  // namespace
 
@@ -100,6 +112,9 @@ Result<Script> Script::parse(std::string_view text, const std::string& name) {
     Script script;
     script.name_ = name;
     bool fingerDown = false;
+    bool sawEvent = false;
+    long long lastFrame = 0;
+    int backgroundLine = 0;  // the line that sent the app to the background, until it is back
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -117,10 +132,104 @@ Result<Script> Script::parse(std::string_view text, const std::string& name) {
             return Result<Script>::failure(
                 printable(name + ":" + std::to_string(lineNo) + ": " + msg + "  [" + trim(raw) + "]"));
         };
-        const std::vector<std::string> w = words(line);
-        const std::string& cmd = w[0];
+        std::vector<std::string> w = words(line);
         ScriptCommand c;
         c.line = lineNo;
+        if (isSetting(w[0]) && !(w[0] == "sdk" && w.size() == 3)) {
+            if (sawEvent) return fail("settings come before the first command");
+            std::vector<std::string> args{"--" + w[0]};
+            if (w[0] == "start") {
+                if (w.size() != 3) return fail("'start' needs a date and a time: start YYYY-MM-DD HH:MM:SS");
+                args.push_back(w[1] + " " + w[2]);
+            } else {
+                args.insert(args.end(), w.begin() + 1, w.end());
+            }
+            Result<Options> o = parseOptions(args);
+            if (!o) return fail(o.error());
+            script.settingArgs_.insert(script.settingArgs_.end(), args.begin(), args.end());
+            if (nl == text.size()) break;
+            continue;
+        }
+        sawEvent = true;
+        if (w[0] == "at") {
+            long long frame = -1;
+            if (w.size() >= 2) {
+                auto [p, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), frame);
+                if (ec != std::errc() || p != w[1].data() + w[1].size()) frame = -1;
+            }
+            if (frame < 0 || w.size() < 3)
+                return fail("'at' needs a frame number (0 or more) and an event: at FRAME EVENT");
+            if (frame < lastFrame)
+                return fail("frame " + w[1] + " comes before the frame of an earlier line");
+            if (frame > 24LL * 3600 * 40) return fail("frames are limited to a day of play (3456000)");
+            lastFrame = frame;
+            script.stamped_ = true;
+            c.frame = frame;
+            w.erase(w.begin(), w.begin() + 2);
+            const std::string& ev = w[0];
+            auto num = [&](size_t i) { return parseNumber(w[i]); };
+            auto wrong = [&](const std::string& what) { return fail("'at " + w[0] + "' needs " + what); };
+            if (ev == "down" || ev == "move" || ev == "up" || ev == "cancel") {
+                if (w.size() != 4) return wrong("ID X Y");
+                std::optional<int> id = parseInt(w[1]);
+                std::optional<double> x = num(2), y = num(3);
+                if (!id || *id < 0 || !x || !y) return wrong("ID X Y: a finger 0 or more and two numbers");
+                if (std::fabs(*x) > double(std::numeric_limits<float>::max()) ||
+                    std::fabs(*y) > double(std::numeric_limits<float>::max()))
+                    return fail("a coordinate is too large");
+                c.kind = ev == "down"   ? Kind::Down
+                         : ev == "move" ? Kind::Move
+                         : ev == "up"   ? Kind::Up
+                                        : Kind::Cancel;
+                c.id = *id;
+                c.from = Vec2(float(*x), float(*y));
+            } else if (ev == "key") {
+                if (w.size() != 3 || w[1] != "back" || (w[2] != "down" && w[2] != "up"))
+                    return wrong("back down or back up");
+                c.kind = w[2] == "down" ? Kind::KeyDown : Kind::KeyUp;
+            } else if (ev == "background" || ev == "foreground") {
+                if (w.size() != 1) return wrong("nothing after it");
+                c.kind = ev == "background" ? Kind::Background : Kind::Foreground;
+            } else if (ev == "resize") {
+                std::optional<int> rw = w.size() == 3 ? parseInt(w[1]) : std::nullopt;
+                std::optional<int> rh = w.size() == 3 ? parseInt(w[2]) : std::nullopt;
+                if (!rw || !rh || *rw < 1 || *rh < 1) return wrong("W H in pixels");
+                c.kind = Kind::Resize;
+                c.width = *rw;
+                c.height = *rh;
+            } else if (ev == "sdk") {
+                std::optional<int> r = w.size() == 3 ? parseInt(w[2]) : std::nullopt;
+                if (!r || (w[1] != "has" && w[1] != "video")) return wrong("has RESULT or video RESULT");
+                c.kind = Kind::SdkAnswer;
+                c.path = w[1];
+                c.id = *r;
+            } else if (ev == "shot") {
+                const std::string rest = trim(std::string_view(line).substr(line.find("shot") + 4));
+                if (rest.empty() || !endsWithPng(rest)) return wrong("a file name ending in .png");
+                c.kind = Kind::Shot;
+                c.path = rest;
+            } else if (ev == "quit") {
+                if (w.size() != 1) return wrong("nothing after it");
+                c.kind = Kind::Quit;
+            } else {
+                return fail("unknown event '" + ev + "' after 'at' (events: " + kStampedList + ")");
+            }
+            // No frame runs in the background: a replay would wait there for ever.
+            if (backgroundLine > 0 && c.kind != Kind::Foreground && c.kind != Kind::Quit &&
+                c.kind != Kind::Background && c.frame != script.commands_.back().frame)
+                return fail("no frame runs while the app is in the background (line " +
+                            std::to_string(backgroundLine) +
+                            "): bring it back with 'at FRAME foreground' first");
+            if (c.kind == Kind::Background && backgroundLine == 0) backgroundLine = lineNo;
+            if (c.kind == Kind::Foreground) backgroundLine = 0;
+            script.commands_.push_back(std::move(c));
+            if (nl == text.size()) break;
+            continue;
+        }
+        if (backgroundLine > 0)
+            return fail("no frame runs while the app is in the background (line " +
+                        std::to_string(backgroundLine) + "): bring it back with 'at FRAME foreground' first");
+        const std::string& cmd = w[0];
 
         // Reads `count` numbers after the command word into `out`.
         auto numbers = [&](size_t count, const char* shape, std::vector<double>& out) -> std::string {
@@ -214,7 +323,8 @@ std::string Script::checkInside(Size visible) const {
     for (const ScriptCommand& c : commands_) {
         bool touches = c.kind == Kind::Tap || c.kind == Kind::Down || c.kind == Kind::Move ||
                        c.kind == Kind::Up || c.kind == Kind::Drag;
-        if (!touches) continue;
+        // What a window gave in a recording is played as it came (a held mouse may leave it).
+        if (!touches || c.frame >= 0) continue;
         Vec2 bad;
         if (!inside(c.from))
             bad = c.from;

@@ -12,12 +12,14 @@
 //   wait SECONDS               round(SECONDS / interval) frames
 //   shot FILE.png              no frame: the scene as the last frame left it
 //   quit, end of the script    no more frames
+//   at FRAME EVENT             frames until FRAME frames have run, then the event (no frame)
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "desktop/Script.h"
+#include "engine/host/WindowInput.h"
 
 namespace qv::desktop {
 
@@ -30,6 +32,16 @@ public:
 
     ScriptPlayer(Script script, ShotFn shot);
 
+    // What the player needs of the host beyond the event dispatcher; each may be empty.
+    struct Hooks {
+        std::function<void()> background, foreground;
+        // An SDK answer of a recording: kind "has" or "video", its result.
+        std::function<void(const std::string& kind, int result)> sdkAnswer;
+        // Sees each touch and key the player gives the game, before the game gets it.
+        InputObserver observer;
+    };
+    void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+
     enum class Status { Running, Finished, Failed };
     // Running: a frame should run now. Finished: the script is over. Failed: see error().
     Status beforeFrame(double frameInterval);
@@ -39,8 +51,12 @@ public:
 
 private:
     Status consume();
+    Status stamped(const ScriptCommand& c);
+    void touch(InputEvent::Kind kind, int id, Vec2 at) const;
+    void key(bool pressed) const;
     Script script_;
     ShotFn shot_;
+    Hooks hooks_;
     size_t index_ = 0;
     long long phase_ = 0;     // progress inside the current command
     long long waitLeft_ = 0;  // frames of the current wait still to run

@@ -21,9 +21,22 @@ std::string text(const char* s) {
     return s ? s : "";
 }
 
-// Answers come back later, on the engine thread, as the Java side's would.
+SimulatedSdk::AnswerObserver& answerObserver() {
+    static SimulatedSdk::AnswerObserver observer;
+    return observer;
+}
+bool g_answersFromScript = false;
+
+// The SDK's own answer, unless a replay gives them.
+void answerLater(const char* kind, int result) {
+    if (g_answersFromScript) {
+        qv::logf("simulated SDK: the %s answer %d is left to the script", kind, result);
+        return;
+    }
+    SimulatedSdk::deliverLater(kind, result);
+}
 void answerLater(int result) {
-    qv::Director::getInstance()->performInEngineThread([result] { SDKUtil::OnGetHasResponse(result, 0); });
+    answerLater("has", result);
 }
 
 // The scene a native ad card goes on: the one about to run when a change is pending (a
@@ -40,6 +53,26 @@ nlohmann::json event(const char* call) {
 }  // namespace
 
 SimulatedSdk::SimulatedSdk(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+
+void SimulatedSdk::setAnswerObserver(AnswerObserver observer) {
+    answerObserver() = std::move(observer);
+}
+
+void SimulatedSdk::setAnswersFromScript(bool fromScript) {
+    g_answersFromScript = fromScript;
+}
+
+// Answers come back later, on the engine thread, as the Java side's would.
+void SimulatedSdk::deliverLater(const std::string& kind, int result) {
+    const bool video = kind == "video";
+    qv::Director::getInstance()->performInEngineThread([video, result] {
+        if (answerObserver()) answerObserver()(video ? "video" : "has", result);
+        if (video)
+            SDKUtil::OnGetVideoResponse(result, 0);
+        else
+            SDKUtil::OnGetHasResponse(result, 0);
+    });
+}
 
 void SimulatedSdk::showInters(int type) {
     qv::logf("simulated SDK: interstitial %d", type);
@@ -75,13 +108,13 @@ bool SimulatedSdk::hasInters(int) {
 }
 
 void SimulatedSdk::showVideo(int) {
-    auto deliver = [] { SDKUtil::OnGetVideoResponse(1, 0); };
+    auto deliver = [] { answerLater("video", 1); };
     qv::Director* d = qv::Director::getInstance();
     qv::Scene* scene = d->getRunningScene();
     SimulatedVideoOverlay* overlay = scene ? SimulatedVideoOverlay::create(kVideoSeconds, deliver) : nullptr;
     if (!overlay) {
         // Nothing to show it on: the video "plays" in no time.
-        d->performInEngineThread(deliver);
+        deliver();
         return;
     }
     scene->addChild(overlay, SimulatedVideoOverlay::kZOrder);
@@ -143,7 +176,7 @@ void SimulatedSdk::facebookLoginOut() {
 void SimulatedSdk::answerAfterFacebookOverlay(std::function<void()> before) {
     auto deliver = [before = std::move(before)] {
         if (before) before();
-        SDKUtil::OnGetHasResponse(1, 0);
+        answerLater("has", 1);
     };
     qv::Director* d = qv::Director::getInstance();
     qv::Scene* scene = d->getRunningScene();

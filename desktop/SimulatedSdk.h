@@ -15,6 +15,10 @@
 //    draw that placement (one card a placement), hideNative takes it away; the card also
 //    goes with its scene;
 //  - getValue has no values (-100), interstitials and banners are only logged.
+// Every asynchronous answer reaches the game between two frames (queued for the engine
+// thread), as the phone's Java answers do; an observer sees each as it is delivered (the
+// recorder writes them down), and a replay gives them from its script instead
+// (setAnswersFromScript): the SDK's own answers are then dropped.
 // Owned by SDKInterface. Engine thread only.
 #pragma once
 
@@ -57,6 +61,13 @@ public:
     void facebookShare() override;
     void facebookLoginOut() override;
     void toRate() override;
+
+    // Answer kinds: "has" (SDKUtil::OnGetHasResponse) and "video" (OnGetVideoResponse).
+    using AnswerObserver = std::function<void(const char* kind, int result)>;
+    static void setAnswerObserver(AnswerObserver observer);
+    static void setAnswersFromScript(bool fromScript);
+    // An answer delivered at the start of the next frame (a replay's, or the SDK's own).
+    static void deliverLater(const std::string& kind, int result);
 
     // The file analytics go to, or "" when no data directory is known.
     [[nodiscard]] std::string analyticsPath() const;

@@ -9,9 +9,15 @@
 // on the engine thread, the host calls each class's static `deliverAnswers()V`, which runs
 // the answers queued since and so calls the natives (jni/*Natives.cpp) there. A class
 // without that method is left alone (logged once, at start).
+//
+// The platform's crash reporter is in charge of crashes here (no signal handler of ours);
+// the player's input is kept in a ring as a replay script all the same, which the Java side
+// may attach to its report: quorvaneWriteInputRing(fd) (docs/phone.md, "Input ring").
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "Classes/block/frame/AppDelegate.h"
@@ -20,9 +26,18 @@
 #include "Classes/block/sdk/SdkBackend.h"
 #include "engine/base/Log.h"
 #include "engine/host/Host.h"
+#include "engine/platform/Calendar.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Random.h"
+#include "engine/record/InputRecording.h"
 
 namespace {
+
+// The session's input as a replay script, the last minutes of it (engine/record).
+qv::InputRecording& inputRing() {
+    static qv::InputRecording* ring = new qv::InputRecording();  // lives to the process's end
+    return *ring;
+}
 
 // A Java class's `deliverAnswers()`, looked up once; calling it runs the answers queued.
 class AnswerPump {
@@ -63,6 +78,15 @@ int runPhoneHost(const std::string& filesDir) {
         return 1;
     }
     host.installEngine();
+    // The seed drawn here rather than inside the random source, so that the ring can say it.
+    std::random_device os;
+    const uint64_t seed = uint64_t(os()) << 32 | os();
+    qv::Random::getInstance().seed(seed);
+    inputRing().setHeader({"# the input of a session on the phone (a replay script, docs/phone.md)",
+                           "seed " + std::to_string(seed),
+                           "start " + qv::Calendar::getInstance().now().toString(),
+                           "size " + std::to_string(host.width()) + "x" + std::to_string(host.height())});
+    host.setInputObserver([](const qv::InputEvent& e) { inputRing().input(e); });
     AppDelegate* app = AppDelegate::getInstance();
     std::unique_ptr<AppDelegate> own;
     if (!app) {
@@ -74,12 +98,21 @@ int runPhoneHost(const std::string& filesDir) {
     const int status = host.run([&](double, int&) {
         sdk();
         facebook();
+        inputRing().beginFrame();
         return true;
     });
     // The application object lives as long as the process (JNI_OnLoad made it); the
     // global schedule is stopped with it at process end.
     own.reset();
     return status;
+}
+
+// The input ring as a replay script, written to `fd` with write(2) only: the Java side's
+// crash reporter may call it (through a native method of its own) from its crash hook, or
+// at any time. Returns 0.
+extern "C" __attribute__((visibility("default"))) int quorvaneWriteInputRing(int fd) {
+    inputRing().writeRing(fd);
+    return 0;
 }
 
 #if defined(__ANDROID__)

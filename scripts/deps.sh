@@ -7,7 +7,7 @@ pkgs=(
   clang libclang-rt-14-dev clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libtinyxml2-dev nlohmann-json3-dev libcurl4-openssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libboost-stacktrace-dev binutils
   openjdk-17-jdk-headless
   xvfb xauth xdotool x11-utils sqlite3 openssl
   python3 python3-numpy python3-pil libraqm0 librsvg2-bin imagemagick

@@ -296,12 +296,18 @@ bool Host::startApplication(Application* app) {
     if (!storeOpened_) logError("the host starts the application before opening the store");
     app_ = app;
     input_ = std::make_unique<WindowInput>(Size(float(width_), float(height_)), app_);
+    input_->setObserver(inputObserver_);
     if (!app_) return true;
     app_->initGLContextAttrs();
     return app_->applicationDidFinishLaunching();
 }
 
 // [SECTION] frame loop
+
+void Host::setInputObserver(std::function<void(const InputEvent&)> observer) {
+    inputObserver_ = std::move(observer);
+    if (input_) input_->setObserver(inputObserver_);
+}
 
 void Host::enterBackground() {
     if (input_) input_->enterBackground();
@@ -369,7 +375,7 @@ bool Host::step(const BeforeFrame& beforeFrame) {
         clockStarted_ = true;
     }
     double dt = interval;
-    if (window_ && !config_.fast) dt = std::min(kMaxFrameSeconds, now - last_);
+    if (window_ && !config_.fast && !config_.fixedSteps) dt = std::min(kMaxFrameSeconds, now - last_);
     last_ = now;
     director->mainLoop(float(dt));
     traceCommitted();
@@ -391,6 +397,7 @@ bool Host::step(const BeforeFrame& beforeFrame) {
         if (tidyPending_) tidyUp();
         TextureCache::getInstance().waitForDecodes(5.0);
     } else {
+        if (config_.fixedSteps) TextureCache::getInstance().waitForDecodes(5.0);
         next_ += interval;
         double after = nowSeconds();
         if (next_ < after - 0.25) next_ = after;  // fell behind: do not rush

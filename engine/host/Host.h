@@ -51,6 +51,7 @@ class FrameTimes;
 class Scene;
 class SdlRenderer;
 class WindowInput;
+struct InputEvent;
 
 struct HostConfig {
     std::string dataDir;  // where settings.db lives; made when missing
@@ -59,6 +60,10 @@ struct HostConfig {
     bool drawFrames = false;  // headless: draw every frame with the software renderer
     bool audio = true;        // false: silent (no audio device needed)
     bool fullScreen = false;  // the phone: the window is the whole screen
+    // Every frame exactly one interval, with the texture loader's decodes waited for between
+    // frames as `fast` does, but paced in real time: a session that is recorded to be
+    // played again.
+    bool fixedSteps = false;
     std::string traceWritesPath;
 };
 
@@ -112,6 +117,9 @@ public:
     // Frames the window's or off-screen renderer has drawn (0 without one).
     [[nodiscard]] uint64_t getFramesDrawn() const;
 
+    // Sees each input the window gives the game, before the game gets it (WindowInput.h).
+    void setInputObserver(std::function<void(const InputEvent&)> observer);
+
     // The running scene drawn to a PNG file (in a window, the frame the player sees).
     bool takeShot(const std::string& path);
 
@@ -130,6 +138,7 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<WindowInput> input_;
+    std::function<void(const InputEvent&)> inputObserver_;
     Application* app_ = nullptr;
     bool storeOpened_ = false;
     int exitStatus_ = 0;

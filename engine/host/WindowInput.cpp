@@ -25,6 +25,7 @@ Vec2 WindowInput::fingerToDesign(float x, float y) const {
 
 void WindowInput::handle(const SDL_Event& e) {
     EventDispatcher& events = *Director::getInstance()->getEventDispatcher();
+    Vec2 at;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             // SDL also reports touches as mouse events; those arrive below as fingers.
@@ -32,17 +33,23 @@ void WindowInput::handle(const SDL_Event& e) {
                 break;
             if (mouseDown_) break;  // a second press without a release between: still one finger
             mouseDown_ = true;
-            events.handleTouchBegan(kMouseTouchId, toDesign(float(e.button.x), float(e.button.y)));
+            at = toDesign(float(e.button.x), float(e.button.y));
+            seen(InputEvent::Kind::TouchDown, kMouseTouchId, at);
+            events.handleTouchBegan(kMouseTouchId, at);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            events.handleTouchMoved(kMouseTouchId, toDesign(float(e.motion.x), float(e.motion.y)));
+            at = toDesign(float(e.motion.x), float(e.motion.y));
+            seen(InputEvent::Kind::TouchMove, kMouseTouchId, at);
+            events.handleTouchMoved(kMouseTouchId, at);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
                 break;
             mouseDown_ = false;
-            events.handleTouchEnded(kMouseTouchId, toDesign(float(e.button.x), float(e.button.y)));
+            at = toDesign(float(e.button.x), float(e.button.y));
+            seen(InputEvent::Kind::TouchUp, kMouseTouchId, at);
+            events.handleTouchEnded(kMouseTouchId, at);
             break;
         case SDL_FINGERDOWN: {
             // With SDL_HINT_MOUSE_TOUCH_EVENTS on, the mouse comes back as a finger too.
@@ -51,14 +58,18 @@ void WindowInput::handle(const SDL_Event& e) {
             if (fingers_.count(finger)) break;
             const int id = nextFingerId_++;
             fingers_[finger] = id;
-            events.handleTouchBegan(id, fingerToDesign(e.tfinger.x, e.tfinger.y));
+            at = fingerToDesign(e.tfinger.x, e.tfinger.y);
+            seen(InputEvent::Kind::TouchDown, id, at);
+            events.handleTouchBegan(id, at);
             break;
         }
         case SDL_FINGERMOTION: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
             auto it = fingers_.find(static_cast<long long>(e.tfinger.fingerId));
             if (it == fingers_.end()) break;
-            events.handleTouchMoved(it->second, fingerToDesign(e.tfinger.x, e.tfinger.y));
+            at = fingerToDesign(e.tfinger.x, e.tfinger.y);
+            seen(InputEvent::Kind::TouchMove, it->second, at);
+            events.handleTouchMoved(it->second, at);
             break;
         }
         case SDL_FINGERUP: {
@@ -68,15 +79,19 @@ void WindowInput::handle(const SDL_Event& e) {
             const int id = it->second;
             fingers_.erase(it);
             if (fingers_.empty()) nextFingerId_ = 1;
-            events.handleTouchEnded(id, fingerToDesign(e.tfinger.x, e.tfinger.y));
+            at = fingerToDesign(e.tfinger.x, e.tfinger.y);
+            seen(InputEvent::Kind::TouchUp, id, at);
+            events.handleTouchEnded(id, at);
             break;
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
             const SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK)
+            if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
+                seen(e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp);
                 events.handleKey(KeyCode::BACK, e.type == SDL_KEYDOWN);
+            }
             break;
         }
         case SDL_WINDOWEVENT:
@@ -84,6 +99,8 @@ void WindowInput::handle(const SDL_Event& e) {
                 enterBackground();
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
                 enterForeground();
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && observer_)
+                observer_(InputEvent{InputEvent::Kind::Resize, 0, {}, e.window.data1, e.window.data2});
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             enterBackground();
@@ -98,6 +115,7 @@ void WindowInput::handle(const SDL_Event& e) {
 
 void WindowInput::enterBackground() {
     if (inBackground_) return;
+    seen(InputEvent::Kind::Background);
     inBackground_ = true;
     mouseDown_ = false;
     fingers_.clear();
@@ -111,6 +129,7 @@ void WindowInput::enterBackground() {
 
 void WindowInput::enterForeground() {
     if (!inBackground_) return;
+    seen(InputEvent::Kind::Foreground);
     inBackground_ = false;
     if (app_)
         app_->applicationWillEnterForeground();

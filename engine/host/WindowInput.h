@@ -14,8 +14,12 @@
 //   minimise / restore        background / foreground: the touches in progress are cancelled
 //   SDL_APP_WILLENTERBACKGROUND  and nothing new is taken until the window is back (the
 //   SDL_APP_DIDENTERFOREGROUND   phone's pause and resume arrive as these app events)
+//
+// An observer (setObserver) sees each input the game is about to get, as an InputEvent,
+// before it is delivered: the desktop's recorder writes them as a replay script.
 #pragma once
 
+#include <functional>
 #include <unordered_map>
 
 #include "engine/base/Types.h"
@@ -24,6 +28,26 @@ union SDL_Event;
 namespace qv {
 
 class Application;
+
+// One input the game gets, in design units; the back key is the only key it takes.
+struct InputEvent {
+    enum class Kind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        KeyDown,
+        KeyUp,
+        Background,
+        Foreground,
+        Resize
+    };
+    Kind kind = Kind::TouchDown;
+    int id = 0;                 // touch id
+    Vec2 at;                    // touches
+    int width = 0, height = 0;  // resize: the window's new size in pixels
+};
+using InputObserver = std::function<void(const InputEvent&)>;
 
 class WindowInput {
 public:
@@ -36,8 +60,13 @@ public:
     // the app is already there.
     void enterBackground();
     void enterForeground();
+    void setObserver(InputObserver observer) { observer_ = std::move(observer); }
 
 private:
+    void seen(InputEvent::Kind kind, int id = 0, Vec2 at = {}) const {
+        if (observer_) observer_(InputEvent{kind, id, at, 0, 0});
+    }
+
     [[nodiscard]] Vec2 toDesign(float pixelX, float pixelY) const;
     [[nodiscard]] Vec2 fingerToDesign(float x, float y) const;
 
@@ -47,6 +76,7 @@ private:
     bool mouseDown_ = false;
     std::unordered_map<long long, int> fingers_;  // SDL finger id -> touch id
     int nextFingerId_ = 1;
+    InputObserver observer_;
 };
 
 }  // namespace qv

@@ -55,7 +55,10 @@ TEST(DesktopOptions, EveryOptionIsRead) {
                     "--script",
                     "s.txt",
                     "--trace-writes",
-                    "t.txt"});
+                    "t.txt",
+                    "--record",
+                    "r.txt",
+                    "--crash-store"});
     EXPECT_TRUE(o.headless && o.fast);
     EXPECT_EQ(o.width, 600);
     EXPECT_EQ(o.height, 1066);
@@ -82,6 +85,11 @@ TEST(DesktopOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.sdk, SdkChoice::None);
     EXPECT_EQ(o.traceWrites, "t.txt");
     EXPECT_EQ(o.scriptPath, "s.txt");
+    EXPECT_EQ(o.recordPath, "r.txt");
+    EXPECT_TRUE(o.crashStore);
+    Options started = ok({"--start", "2024-02-29 23:59:58"});
+    ASSERT_TRUE(started.start.has_value());
+    EXPECT_EQ(started.start->toString(), "2024-02-29 23:59:58");
 }
 
 TEST(DesktopOptions, LevelModeByNameOrNumber) {
@@ -126,6 +134,12 @@ TEST(DesktopOptions, BadInputIsRefusedInOneClearLine) {
         {{"--date", "2023-02-29"}, "not a real date"},
         {{"--date", "14.03.2025"}, "YYYY-MM-DD"},
         {{"--date", "2025-03-14T10:00"}, "YYYY-MM-DD"},
+        {{"--start", "2025-03-14"}, "--start '2025-03-14' is not a real date and time"},
+        {{"--start", "2025-03-14 25:00:00"}, "is not a real date and time"},
+        {{"--start", "2025-03-14 10:00:00", "--date", "2025-03-14"},
+         "--date stops the calendar, --start runs it"},
+        {{"--record"}, "--record needs"},
+        {{"--record", "r.txt", "--demo"}, "--record records the game, not the widget demo"},
         {{"--seed", "-1"}, "--seed '-1'"},
         {{"--set", "Coin"}, "KEY=VALUE"},
         {{"--set", "=5"}, "KEY=VALUE"},

@@ -146,6 +146,86 @@ TEST(DesktopScript, AFileThatCannotBeReadIsAnError) {
 
 // A listener over the whole scene that writes down "frame:phase@x,y" for every touch and
 // key, so a test can see in which frame each event of a script arrived.
+TEST(DesktopScript, ARecordingIsSettingsThenFrameStampedEvents) {
+    Script s = parsed(
+        "seed 7\n"
+        "start 2026-03-14 09:30:05\n"
+        "size 450x720\n"
+        "lang de\n"
+        "set Coin=500\n"
+        "level Easy 1 2\n"
+        "sdk simulated\n"
+        "at 0 down 2 1.7777778 -0.5\n"
+        "at 0 move 2 3 4\n"
+        "at 12 cancel 2 3 4\n"
+        "at 12 key back down\n"
+        "at 13 key back up\n"
+        "at 13 background\n"
+        "at 13 foreground\n"
+        "at 20 resize 450 720\n"
+        "at 21 sdk video 1\n"
+        "at 30 shot end.png\n"
+        "at 30 quit\n");
+    EXPECT_EQ(s.settingArgs(),
+              (std::vector<std::string>{"--seed", "7", "--start", "2026-03-14 09:30:05", "--size", "450x720",
+                                        "--lang", "de", "--set", "Coin=500", "--level", "Easy", "1", "2",
+                                        "--sdk", "simulated"}));
+    EXPECT_TRUE(s.answersFromScript());
+    const auto& c = s.commands();
+    ASSERT_EQ(c.size(), 11u);
+    EXPECT_EQ(c[0].kind, Kind::Down);
+    EXPECT_EQ(c[0].frame, 0);
+    EXPECT_EQ(c[0].id, 2);
+    EXPECT_EQ(c[0].from, Vec2(1.7777778f, -0.5f));  // outside the visible area, as a window may give
+    EXPECT_EQ(c[2].kind, Kind::Cancel);
+    EXPECT_EQ(c[3].kind, Kind::KeyDown);
+    EXPECT_EQ(c[4].kind, Kind::KeyUp);
+    EXPECT_EQ(c[5].kind, Kind::Background);
+    EXPECT_EQ(c[6].kind, Kind::Foreground);
+    EXPECT_EQ(c[7].kind, Kind::Resize);
+    EXPECT_EQ(c[7].width, 450);
+    EXPECT_EQ(c[8].kind, Kind::SdkAnswer);
+    EXPECT_EQ(c[8].path, "video");
+    EXPECT_EQ(c[8].id, 1);
+    EXPECT_EQ(c[9].kind, Kind::Shot);
+    EXPECT_EQ(c[9].path, "end.png");
+    EXPECT_EQ(c[10].kind, Kind::Quit);
+    EXPECT_EQ(c[10].frame, 30);
+    EXPECT_EQ(s.checkInside(Size(800, 1280)), "");
+    EXPECT_FALSE(parsed("wait 1\ntap 1 2\n").answersFromScript())
+        << "a hand-written script keeps the SDK's timing";
+}
+
+TEST(DesktopScript, MalformedRecordingLinesAreNamedByNumber) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"at x down 0 1 2\n", "play.txt:1: 'at' needs a frame number"},
+        {"at 3\n", "play.txt:1: 'at' needs a frame number (0 or more) and an event"},
+        {"at -1 quit\n", "play.txt:1: 'at' needs a frame number"},
+        {"at 9 quit\nat 3 quit\n", "play.txt:2: frame 3 comes before"},
+        {"at 5 down 0 1\n", "play.txt:1: 'at down' needs ID X Y"},
+        {"at 5 move -1 1 2\n", "play.txt:1: 'at move' needs ID X Y"},
+        {"at 5 key back sideways\n", "play.txt:1: 'at key' needs back down or back up"},
+        {"at 5 resize 0 720\n", "play.txt:1: 'at resize' needs W H"},
+        {"at 5 sdk maybe 1\n", "play.txt:1: 'at sdk' needs has RESULT or video RESULT"},
+        {"at 5 shot a.jpg\n", "play.txt:1: 'at shot' needs a file name ending in .png"},
+        {"at 5 jump\n", "play.txt:1: unknown event 'jump'"},
+        {"wait 1\nseed 3\n", "play.txt:2: settings come before the first command"},
+        {"at 4 background\nat 5 down 0 1 1\n",
+         "play.txt:2: no frame runs while the app is in the background (line 1)"},
+        {"at 4 background\nwait 1\n", "play.txt:2: no frame runs while the app is in the background"},
+        {"seed -1\n", "play.txt:1: --seed '-1' is not a whole number"},
+        {"size 10x10\n", "play.txt:1: --size '10x10'"},
+        {"start 2025-02-30 10:00:00\n", "play.txt:1: --start '2025-02-30 10:00:00' is not a real date"},
+        {"start 2025-02-03\n", "play.txt:1: 'start' needs a date and a time"},
+        {"lang english\n", "play.txt:1: --lang 'english'"},
+    };
+    for (const auto& [text, words] : cases) {
+        Result<Script> r = Script::parse(text, "play.txt");
+        ASSERT_FALSE(r.ok()) << text;
+        EXPECT_EQ(r.error().rfind(words, 0), 0u) << text << "-> " << r.error();
+    }
+}
+
 class ScriptPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -185,6 +265,8 @@ protected:
             if (shots) shots->push_back(std::to_string(frame_) + ":" + p);
             return p != "fail.png";
         });
+        player.setHooks(hooks_);
+        frame_ = 0;
         for (int guard = 0; guard < 10000; ++guard) {
             ScriptPlayer::Status s = player.beforeFrame(0.025);
             if (s != ScriptPlayer::Status::Running) {
@@ -198,6 +280,7 @@ protected:
     }
 
     int frame_ = 0;
+    ScriptPlayer::Hooks hooks_;
     std::vector<std::string> log_;
     std::string error_;
 };
@@ -221,6 +304,35 @@ TEST_F(ScriptPlayerTest, ShotsTakeNoFrameAndQuitEndsTheScript) {
     EXPECT_EQ(shots, (std::vector<std::string>{"0:a.png", "2:b.png"}));
     EXPECT_EQ(log_, (std::vector<std::string>{"0:down@1,2", "1:move@3,4", "2:up@5,6"}));
     EXPECT_EQ(frame_, 3);
+}
+
+TEST_F(ScriptPlayerTest, StampedEventsComeBeforeTheirFrameAndTakeNone) {
+    std::vector<std::string> seen;
+    hooks_.observer = [&](const InputEvent& e) {
+        seen.push_back(std::to_string(frame_) + ":" + std::to_string(int(e.kind)) + "/" +
+                       std::to_string(e.id));
+    };
+    hooks_.background = [&] { seen.push_back(std::to_string(frame_) + ":background"); };
+    hooks_.foreground = [&] { seen.push_back(std::to_string(frame_) + ":foreground"); };
+    hooks_.sdkAnswer = [&](const std::string& kind, int r) {
+        seen.push_back(std::to_string(frame_) + ":" + kind + std::to_string(r));
+    };
+    std::vector<std::string> shots;
+    EXPECT_EQ(play("at 3 down 1 10 20\nat 3 down 2 30 40\nat 5 up 1 11 21\nat 5 key back down\n"
+                   "at 5 key back up\nat 6 background\nat 6 foreground\nat 6 sdk has 1\nat 7 shot s.png\n"
+                   "at 9 quit\nat 12 down 0 1 1\n",
+                   &shots),
+              ScriptPlayer::Status::Finished);
+    // The game's touches, two fingers, and the back key.
+    EXPECT_EQ(log_, (std::vector<std::string>{"3:down@10,20", "3:down@30,40", "5:up@11,21", "5:back"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"3:0/1", "3:0/2", "5:2/1", "5:4/0", "5:5/0", "6:background",
+                                              "6:foreground", "6:has1"}));
+    EXPECT_EQ(shots, (std::vector<std::string>{"7:s.png"}));
+    EXPECT_EQ(frame_, 9);
+
+    // A hand-written command that runs past a stamped frame is an error, not a late event.
+    EXPECT_EQ(play("wait 1\nat 10 down 0 1 1\n"), ScriptPlayer::Status::Failed);
+    EXPECT_NE(error_.find("play.txt:2: frame 10 has already run"), std::string::npos) << error_;
 }
 
 TEST_F(ScriptPlayerTest, WaitRunsWholeFramesAndAFailedShotStopsTheRun) {

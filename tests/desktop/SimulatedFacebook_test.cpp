@@ -40,6 +40,8 @@ TEST_F(SimulatedFacebookTest, ALoginSucceedsAfterAShortOverlayAndIsRemembered) {
     EXPECT_FALSE(SDKUtil::isFacebookLogin());
     frames(1);
     EXPECT_EQ(overlay(), nullptr);
+    EXPECT_TRUE(screen->answers.empty()) << "the answer comes between two frames, as the phone's";
+    frames(1);
     EXPECT_EQ(screen->answers, std::vector<int>{1});
     EXPECT_TRUE(SDKUtil::isFacebookLogin());
 
@@ -56,10 +58,10 @@ TEST_F(SimulatedFacebookTest, AShareSucceedsAfterAShortOverlay) {
     ProbeScreen* screen = openScreen();
     SDKUtil::facebookShare(screen, &ProbeScreen::onAnswer);
     ASSERT_NE(overlay(), nullptr);
-    frames(kOverlayFrames);
+    frames(kOverlayFrames + 1);
     EXPECT_EQ(screen->answers, std::vector<int>{1});
     SDKUtil::facebookShare(screen, &ProbeScreen::onAnswer);
-    frames(kOverlayFrames);
+    frames(kOverlayFrames + 1);
     EXPECT_EQ(screen->answers, (std::vector<int>{1, 1}));
     EXPECT_FALSE(SDKUtil::isFacebookLogin()) << "a share is not a login";
 }
@@ -68,7 +70,7 @@ TEST_F(SimulatedFacebookTest, AnOverlayThatOutlivesItsSdkDoesNoHarm) {
     ProbeScreen* screen = openScreen();
     SDKUtil::facebookLogin(screen, &ProbeScreen::onAnswer);
     SDKInterface::setBackend(std::make_unique<SimulatedSdk>(), SdkMode::Simulated);  // a fresh SDK
-    frames(kOverlayFrames);
+    frames(kOverlayFrames + 1);
     EXPECT_EQ(screen->answers, std::vector<int>{1});
     EXPECT_FALSE(SDKUtil::isFacebookLogin()) << "the new SDK never logged in";
 }

@@ -65,6 +65,7 @@ TEST_F(SimulatedSdkTest, ARewardedVideoPaysOutAfterTwoSecondsOfOverlay) {
     EXPECT_EQ(screen->videos, 0);
     frames(1);  // 2.0 s
     EXPECT_EQ(videoOverlay(), nullptr);
+    frames(1);  // the answer comes between two frames, as the phone's
     EXPECT_EQ(screen->videos, 1);
     EXPECT_EQ(SDKUtil::getLoadingOverlay(), nullptr) << "the facade's loading overlay went with the answer";
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The `quorvane` program end to end, headless: options, the script driver and its
-screenshots, the stored state it sets up, the layout preview, and the message when no
-display can be opened."""
+screenshots, the stored state it sets up, a recorded session played again, the layout
+preview, and the message when no display can be opened."""
 
 import os
 import shutil
@@ -179,6 +179,36 @@ class StartUp(ProgramTest):
                 self.assertEqual(len(lines), 1, r.stderr)
                 self.assertIn('the game did not start: missing file "%s"' % name, lines[0])
                 shutil.rmtree(resources)
+
+
+class Recording(ProgramTest):
+    def test_a_recording_replays_to_the_same_store_and_records_itself_again(self):
+        # Videos for coins on the game screen: SDK answers, a reward, a shot at the end.
+        here = os.path.dirname(os.path.abspath(__file__))
+        with open(os.path.join(here, "..", "scripts", "goals-videocoins.txt")) as f:
+            script = f.read() + "shot last.png\n"
+        start = os.path.join(self.dir, "start")
+        os.makedirs(start)
+        first = os.path.join(self.dir, "first.txt")
+        self.assertRan(self.play(script, "--level", "Easy", "1", "1", "--record", first))
+        recorded = self.stored()
+        self.assertEqual(recorded["coinVideoTimes"], 3)
+
+        # Played from the data folder as it was (empty), recorded again as it plays.
+        self.data = start
+        second = os.path.join(self.dir, "second.txt")
+        r = self.run_program("--headless", "--fast", "--script", first, "--record", second)
+        self.assertRan(r)
+        self.assertEqual(self.stored(), recorded)
+        self.assertIn("simulated SDK: the video answer 1 is left to the script", r.stderr)
+        with open(first) as a, open(second) as b:
+            self.assertEqual(b.read(), a.read(), "the same input at the same frames, the same answers")
+
+    def test_a_recording_that_cannot_be_written_is_refused_before_the_game_starts(self):
+        r = self.play("wait 0.1\n", "--record", os.path.join(self.dir, "no-such-folder", "r.txt"))
+        self.assertRan(r, 2)
+        self.assertIn("cannot write the recording", quorvane_lines(r.stderr)[0])
+        self.assertFalse(os.path.exists(self.data), "the game did not start")
 
 
 class Preview(ProgramTest):

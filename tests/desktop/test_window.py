@@ -4,12 +4,16 @@ under Xvfb): the window opens with its title and size (fitted to the screen when
 larger), a scripted tap and a real mouse click land on a button of the widget demo, Escape
 reaches the game screen as its back key, a shot is the frame the window shows (compared
 with an X grab, with the accelerated and the software renderer), a change reaches the
-window though unchanged frames are not drawn, and a broken first level ends with status 1. Without DISPLAY the test starts its own Xvfb through xvfb-run,
+window though unchanged frames are not drawn, a broken first level ends with status 1, and
+a session played by real X input and recorded replays headless to the same store and the
+same last picture. Without DISPLAY the test starts its own Xvfb through xvfb-run,
 and is skipped (status 77) when there is none."""
 
 import glob
+import json
 import os
 import shutil
+import sqlite3
 import subprocess
 import sys
 import time
@@ -143,6 +147,96 @@ class Window(ProgramTest):
             self.finish(p)
         self.assertTrue(near(self.picture("before.png").getpixel(SWAP_PIXEL), BLUE))
         self.assertTrue(near(seen.getpixel(SWAP_PIXEL), ORANGE), seen.getpixel(SWAP_PIXEL))
+
+    @unittest.skipUnless(os.environ.get("DISPLAY") and shutil.which("xdotool"), "needs DISPLAY and xdotool")
+    def test_a_recorded_session_replays_headless_to_the_same_store_and_picture(self):
+        # A player with a store already: the data folder as it was before the session is kept.
+        self.assertRan(self.play("wait 0.1\n", "--set", "Coin=100"))
+        start = os.path.join(self.dir, "start")
+        shutil.copytree(self.data, start)
+        analytics = os.path.join(self.data, "analytics.jsonl")
+
+        def event(name):  # the simulated SDK's analytics so far
+            if not os.path.exists(analytics):
+                return False
+            with open(analytics) as f:
+                return any(json.loads(line).get("event") == name for line in f if line.endswith("\n"))
+
+        def stored(key):
+            try:
+                return self.stored().get(key, 0) > 0
+            except sqlite3.Error:
+                return False
+
+        def until(what, seconds=60):
+            deadline = time.time() + seconds
+            while time.time() < deadline and p.poll() is None and not what():
+                time.sleep(0.1)
+            self.assertTrue(what(), "the game did not get there")
+
+        def px(x, y):  # a design point of the 450 x 720 window (800 x 1280 units) as a pixel
+            return str(round(x * 0.5625)), str(round((1280 - y) * 0.5625))
+
+        def click(x, y, then=2.0):
+            subprocess.run(["xdotool", "mousemove", "--window", window, *px(x, y), "click", "1"], check=True)
+            time.sleep(then)
+
+        def drag(x1, y1, x2, y2):
+            run = lambda *a: subprocess.run(["xdotool", *a], check=True)  # noqa: E731
+            run("mousemove", "--window", window, *px(x1, y1), "mousedown", "1")
+            for i in range(1, 9):
+                time.sleep(0.05)
+                run("mousemove", "--window", window, *px(x1 + (x2 - x1) * i / 8, y1 + (y2 - y1) * i / 8))
+            time.sleep(0.1)
+            run("mouseup", "1")
+            time.sleep(0.8)
+
+        # The session: home, mode, scene, level 1, played to its win by real drags, the
+        # victory screen, the next level, the game menu's video coins (an SDK answer and a
+        # reward), Escape; its window draws with SDL's software renderer, as headless does.
+        record = os.path.join(self.dir, "session.txt")
+        p, window = self.start("wait 2\nshot home.png\nwait 45\nshot last.png\n", "--size", "450x720",
+                               "--record", record, env={"SDL_RENDER_DRIVER": "software"})
+        try:
+            self.assertTrue(window, "the window did not appear")
+            self.wait_for(p, "home.png")
+            time.sleep(0.5)
+            click(410, 835)  # Easy
+            click(400, 865, 2.5)  # scene 1
+            click(120, 950)  # level 1
+            until(lambda: event("guanqiandadian"))  # the level is open
+            time.sleep(1)
+            drag(206, 469, 306, 784)
+            drag(379, 469, 450, 687)
+            drag(522, 452, 450, 785)
+            until(lambda: stored("Star_Number"))  # won
+            time.sleep(4)
+            click(400, 365, 3)  # the victory screen's button: Easy 1-2
+            click(80, 110)  # the game menu
+            click(400, 445)  # video coins: a 2-second video, then the coins
+            until(lambda: stored("coinVideoTimes"))
+            subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "Escape"], check=True, timeout=20)
+        finally:
+            self.finish(p)
+        recorded = self.stored()
+        self.assertGreater(recorded.get("Coin", 0), 100, "the video paid")
+        self.assertEqual(recorded.get("coinVideoTimes"), 1)
+        with open(record) as f:
+            text = f.read()
+        for line in ("\nsize 450x720\n", " down 0 ", " move 0 ", " up 0 ", " key back down\n", " sdk video 1\n",
+                     " shot last.png\n"):
+            self.assertIn(line, text)
+
+        # Played again headless, as fast as it goes, from the data folder as it was.
+        replay = os.path.join(self.dir, "replay")
+        os.makedirs(replay)
+        r = subprocess.run([QUORVANE, "--headless", "--fast", "--data-dir", start, "--script", record], cwd=replay,
+                           capture_output=True, text=True, timeout=TIMEOUT)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.data = start
+        self.assertEqual(self.stored(), recorded)
+        for shot in ("home.png", "last.png"):
+            self.assertEqual(differing(self.picture(shot), self.picture(os.path.join("replay", shot)), 0), 0, shot)
 
     @unittest.skipUnless(os.environ.get("DISPLAY") and shutil.which("xwininfo"), "needs DISPLAY and xwininfo")
     def test_the_window_is_titled_quorvane_with_the_asked_size(self):
