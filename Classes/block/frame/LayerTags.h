@@ -53,13 +53,13 @@ enum Layer_Type {
     LAYER_SETTINGS = 12,      // settings
 };
 
-// The home screen's back key removes the first of these it finds (no closing animation).
-// The pop-ups come first and the two selections last: every pop-up is drawn over the
-// selection it was opened from (the unlock pop-up over the scene selection), so the back
-// key closes what is on top. The mode selection is not among them.
-inline constexpr int kHomeBackKeyOrder[] = {LAYER_GRADE,    LAYER_DAILY,    LAYER_UNLOCK, LAYER_MORE_GAMES,
-                                            LAYER_FB_LOGIN, LAYER_FB_SHARE, LAYER_DRAW,   LAYER_ACHIEVEMENTS,
-                                            LAYER_SETTINGS, LAYER_SCENES,   LAYER_LEVELS};
+// The layers the home screen's back key may close. It removes the one drawn on top (no
+// closing animation): a pop-up (z-order kPopup) before the selection it was opened from,
+// the unlock pop-up before the selection beneath it, which it was added after. The mode
+// selection is not among them.
+inline constexpr int kHomeBackKeyLayers[] = {
+    LAYER_SCENES,   LAYER_GRADE,    LAYER_DAILY,        LAYER_UNLOCK, LAYER_LEVELS,  LAYER_MORE_GAMES,
+    LAYER_FB_LOGIN, LAYER_FB_SHARE, LAYER_ACHIEVEMENTS, LAYER_DRAW,   LAYER_SETTINGS};
 
 // Children of the game screen, by tag.
 namespace gametag {
@@ -75,8 +75,9 @@ inline constexpr int kBoard = 9888;
 
 // Closing the menu closes its pop-ups, with their animations, in this order.
 inline constexpr int kMenuPopups[] = {kFacebookLogin, kMoreGames, kSettings, kVideoCoins, kFacebookShare};
-// The back key removes the first of these at once. The victory, scene-completion and
-// rating pop-ups are not among them: with one of those open, the back key leaves the level.
+// The back key removes the one of these drawn on top, at once: the task screen (kPopup)
+// before a menu pop-up beneath it. The victory, scene-completion and rating pop-ups are not
+// among them: with one of those open, the back key leaves the level.
 inline constexpr int kBackKeyPopups[] = {kFacebookLogin, kFacebookShare, kMoreGames,
                                          kSettings,      kVideoCoins,    kTasks};
 }  // namespace gametag
