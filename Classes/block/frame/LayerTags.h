@@ -24,10 +24,32 @@ inline constexpr int kTaskList = 1000;        // the task screen's list, and its
 inline constexpr int kFlyCoinLayout = 3000;   // the flying coins' layout
 inline constexpr int kVideoOverlay =
     100;  // the video's loading overlay over the running scene, and its spinner
+inline constexpr int kLevelList = kSelection + 1;  // the level selection's list, over its layout
+inline constexpr int kJustAbove = 1;         // added to a layout node's z-order: a label drawn right over it
+inline constexpr int kUnderLabel = -1;       // a title's shadow, under the label's letters
+inline constexpr int kTaskIcon = 20;         // a task row's icon in its holder
+inline constexpr int kRewardBurst = 0;       // the reward pop-up's burst, under ...
+inline constexpr int kRewardBox = 1;         // ... its box of coin picture and amount
+inline constexpr int kDrawPrizeButton = 10;  // the lucky draw's prize button, when the layout
+                                             // has no collect button to stand in for
+inline constexpr int kGradeBar = 0;          // the victory screen's grade bar, under ...
+inline constexpr int kOverGradeBar = 100;    // ... the labels and star of its grade area
 
-// Inside the board's tray.
+// Inside the board: the cells over their shadows, the tray over both.
+inline constexpr int kCellShadow = 1;
+inline constexpr int kCell = 2;
+inline constexpr int kTrayBackground = 1;
+inline constexpr int kTray = 10;
+// Inside a cell: the hint overlay under the colour.
+inline constexpr int kCellOverlay = 0;
+inline constexpr int kCellColour = 10;
+// Inside the board's tray: the empty places under the pieces, a dragged piece over the rest.
+inline constexpr int kTrayPlace = 2;
 inline constexpr int kPieceAtRest = 10;
 inline constexpr int kPieceDragged = 100;
+// Inside a piece: its drop shadows under its cells.
+inline constexpr int kDragShadow = 0;
+inline constexpr int kPieceCell = 100;
 }  // namespace zorder
 
 // Children of the board's tray: piece `colour` under kPieceBase + colour, and in the dragged
@@ -53,13 +75,13 @@ enum Layer_Type {
     LAYER_SETTINGS = 12,      // settings
 };
 
-// The home screen's back key removes the first of these it finds (no closing animation).
-// The pop-ups come first and the two selections last: every pop-up is drawn over the
-// selection it was opened from (the unlock pop-up over the scene selection), so the back
-// key closes what is on top. The mode selection is not among them.
-inline constexpr int kHomeBackKeyOrder[] = {LAYER_GRADE,    LAYER_DAILY,    LAYER_UNLOCK, LAYER_MORE_GAMES,
-                                            LAYER_FB_LOGIN, LAYER_FB_SHARE, LAYER_DRAW,   LAYER_ACHIEVEMENTS,
-                                            LAYER_SETTINGS, LAYER_SCENES,   LAYER_LEVELS};
+// The layers the home screen's back key may close. It removes the one drawn on top (no
+// closing animation): a pop-up (z-order kPopup) before the selection it was opened from,
+// the unlock pop-up before the selection beneath it, which it was added after. The mode
+// selection is not among them.
+inline constexpr int kHomeBackKeyLayers[] = {
+    LAYER_SCENES,   LAYER_GRADE,    LAYER_DAILY,        LAYER_UNLOCK, LAYER_LEVELS,  LAYER_MORE_GAMES,
+    LAYER_FB_LOGIN, LAYER_FB_SHARE, LAYER_ACHIEVEMENTS, LAYER_DRAW,   LAYER_SETTINGS};
 
 // Children of the game screen, by tag.
 namespace gametag {
@@ -75,14 +97,17 @@ inline constexpr int kBoard = 9888;
 
 // Closing the menu closes its pop-ups, with their animations, in this order.
 inline constexpr int kMenuPopups[] = {kFacebookLogin, kMoreGames, kSettings, kVideoCoins, kFacebookShare};
-// The back key removes the first of these at once. The victory, scene-completion and
-// rating pop-ups are not among them: with one of those open, the back key leaves the level.
+// The back key removes the one of these drawn on top, at once: the task screen (kPopup)
+// before a menu pop-up beneath it. The victory, scene-completion and rating pop-ups are not
+// among them: with one of those open, the back key leaves the level.
 inline constexpr int kBackKeyPopups[] = {kFacebookLogin, kFacebookShare, kMoreGames,
                                          kSettings,      kVideoCoins,    kTasks};
 }  // namespace gametag
 
 // Names of the notifications screens send one another.
 namespace notify {
+inline constexpr const char* kCoinReward = "_coin_reward";     // the reward pop-up credited coins
+inline constexpr const char* kColourReward = "_color_reward";  // ... or a colour prop
 inline constexpr const char* kRedPoint = "redpoint";           // a task or achievement may be collected
 inline constexpr const char* kRefreshTasks = "reflashTask";    // a task row was collected
 inline constexpr const char* kRefreshScenes = "reflashScene";  // a scene was unlocked with coins

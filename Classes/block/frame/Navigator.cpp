@@ -1,7 +1,9 @@
 #include "Classes/block/frame/Navigator.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "Classes/block/frame/LayoutLayer.h"
 #include "Classes/block/frame/ParentScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -84,9 +86,17 @@ bool Navigator::open(ParentScene* host, qv::Node* layer, int zOrder, int tag) {
 
 qv::Node* Navigator::topLayer(const ParentScene* host, std::span<const int> tags) {
     if (!host) return nullptr;
-    for (int tag : tags)
-        if (qv::Node* layer = host->getChildByTag(tag)) return layer;
-    return nullptr;
+    // The child drawn last among those of `tags`: the highest z-order, and of equal ones the
+    // latest added, as the engine orders siblings when it draws them.
+    qv::Node* top = nullptr;
+    for (qv::Node* child : host->getChildren()) {
+        if (std::find(tags.begin(), tags.end(), child->getTag()) == tags.end()) continue;
+        if (!top || child->getLocalZOrder() > top->getLocalZOrder() ||
+            (child->getLocalZOrder() == top->getLocalZOrder() &&
+             child->getOrderOfArrival() > top->getOrderOfArrival()))
+            top = child;
+    }
+    return top;
 }
 
 int Navigator::closeTop(ParentScene* host, std::span<const int> tags) {
@@ -94,7 +104,12 @@ int Navigator::closeTop(ParentScene* host, std::span<const int> tags) {
     if (!top) return -1;
     const int tag = top->getTag();
     top->removeFromParent();
-    // Removed at once, so a closing animation in progress never ends: clear the flag.
-    host->setPopupClosing(false);
+    // Removed at once, so a closing animation in progress never ends: clear the flag, unless
+    // another layer of the host is still playing its own.
+    bool stillClosing = false;
+    for (qv::Node* child : host->getChildren())
+        if (auto* layer = dynamic_cast<LayoutLayer*>(child))
+            stillClosing = stillClosing || (layer->isClosing() && !layer->hasFinishedClosing());
+    host->setPopupClosing(stillClosing);
     return tag;
 }

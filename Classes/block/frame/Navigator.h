@@ -71,12 +71,12 @@ public:
     // Adds `layer` to `host` at `zOrder` under `tag`. Refused (false, the layer is not
     // added) while a switch is pending or when the host already has a layer of that tag.
     bool open(ParentScene* host, qv::Node* layer, int zOrder, int tag);
-    // The layer the back key closes: the host's first child found of `tags`, which a
-    // screen lists pop-ups first and selection layers last, so a pop-up opened over a
-    // selection goes before it. Null when none is open.
+    // The layer the back key closes: of the host's children under one of `tags` (the
+    // layers the back key may close), the one drawn on top. Null when none is open.
     [[nodiscard]] static qv::Node* topLayer(const ParentScene* host, std::span<const int> tags);
     // Removes that layer at once (no closing animation) and clears the host's pop-up
-    // closing flag, which its animation would have cleared. The tag removed, or -1.
+    // closing flag, which its animation would have cleared, unless another layer is still
+    // closing. The tag removed, or -1.
     static int closeTop(ParentScene* host, std::span<const int> tags);
 
 private:

@@ -90,7 +90,7 @@ void DailyLayer::initUi() {
             label->setName("chooseText");
             label->setTextColor(qv::Color4B(33, 35, 90, 255));
             label->setPosition(caption->getPosition());
-            host->addChild(label, caption->getLocalZOrder() + 1);
+            host->addChild(label, caption->getLocalZOrder() + zorder::kJustAbove);
         }
     }
     for (int k = 1; k <= 3; ++k) {
@@ -112,7 +112,7 @@ void DailyLayer::initUi() {
             // Long translations shrink to stay on the ribbon's plate.
             if (float w = label->getContentSize().width; w > 300) label->setScale(300 / w);
             label->setPosition(title->getPosition());
-            host->addChild(label, title->getLocalZOrder() + 1);
+            host->addChild(label, title->getLocalZOrder() + zorder::kJustAbove);
         }
     }
 }

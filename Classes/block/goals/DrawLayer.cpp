@@ -94,7 +94,7 @@ void DrawLayer::initUi() {
             label->setName(name);
             label->setTextColor(qv::Color4B(33, 35, 90, 255));
             label->setPosition(caption->getPosition());
-            host->addChild(label, caption->getLocalZOrder() + 1);
+            host->addChild(label, caption->getLocalZOrder() + zorder::kJustAbove);
             caption = label;
         };
         replace(waitingCaption, "ChouJiang_Shijian", "waitingText");
@@ -144,7 +144,7 @@ void DrawLayer::initUi() {
             // Long translations shrink to stay on the ribbon's plate.
             if (float w = label->getContentSize().width; w > 300) label->setScale(300 / w);
             label->setPosition(title->getPosition());
-            host->addChild(label, title->getLocalZOrder() + 1);
+            host->addChild(label, title->getLocalZOrder() + zorder::kJustAbove);
         }
 }
 
@@ -253,7 +253,8 @@ qv::ui::Button* DrawLayer::makePrizeButton() {
     float y = collectButton ? collectButton->getPosition().y : 200;
     button->setPosition(qv::Vec2(400, y));
     qv::Node* host = find("Panel_4");
-    (host ? host : layoutRoot())->addChild(button, collectButton ? collectButton->getLocalZOrder() : 10);
+    (host ? host : layoutRoot())
+        ->addChild(button, collectButton ? collectButton->getLocalZOrder() : zorder::kDrawPrizeButton);
     prizeButton_ = button;
     return button;
 }

@@ -1,5 +1,6 @@
 #include "Classes/block/goals/GetRewardLayers.h"
 
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/Payer.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/frame/StoredState.h"
@@ -54,8 +55,8 @@ void GetRewardLayers::credit(REWARD_TYPE type, int amount) {
     payer::Reward r;
     (type == REWARD_COLOR ? r.colour : r.coins) = amount;
     payer::pay(r);
-    NotificationCenter::getInstance()->postNotification(type == REWARD_COLOR ? "_color_reward"
-                                                                             : "_coin_reward");
+    NotificationCenter::getInstance()->postNotification(type == REWARD_COLOR ? notify::kColourReward
+                                                                             : notify::kCoinReward);
 }
 
 namespace {
@@ -72,17 +73,17 @@ void GetRewardLayers::show() {
     const Vec2 centre = Director::getInstance()->getVisibleOrigin() + Vec2(v.width / 2, v.height / 2);
 
     Node* box = Node::create();
-    addChild(box, 1);
+    addChild(box, zorder::kRewardBox);
     box->setPosition(centre);
     if (Sprite* icon = Sprite::create("songshubi.png")) {
         icon->setPosition(0, 0);
-        box->addChild(icon, 1);
+        box->addChild(icon, zorder::kRewardBox);
     }
     amountLabel_ = ui::TextBMFont::create(qv::format("%d", amount_), "fonts/daoju.fnt");
     if (amountLabel_) {
         amountLabel_->setAnchorPoint({0, 0.5f});
         amountLabel_->setPosition(40, -20);
-        box->addChild(amountLabel_, 1);
+        box->addChild(amountLabel_, zorder::kRewardBox);
     }
     box->setScale(0);
     box->runAction(Sequence::create(ScaleTo::create(0.1f, 1.8f, 1.2f), ScaleTo::create(0.1f, 1.35f, 1.65f),
@@ -92,7 +93,7 @@ void GetRewardLayers::show() {
 
     if (auto* burst = makeBurst()) {
         burst->setPosition(centre);
-        addChild(burst, 0);
+        addChild(burst, zorder::kRewardBurst);
         burst->playWithIndex(1);
         burst->runAction(Sequence::create(DelayTime::create(2.8f), ScaleTo::create(0.1f, 1.2f),
                                           ScaleTo::create(0.1f, 0.0f), RemoveSelf::create()));

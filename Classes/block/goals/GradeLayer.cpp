@@ -70,7 +70,8 @@ void GradeLayer::initUi() {
         // Long translations shrink to stay on the ribbon's plate.
         if (float w = label->getContentSize().width; w > 300) label->setScale(300 / w);
         label->setPosition(title->getPosition());
-        (panel ? static_cast<qv::Node*>(panel) : layoutRoot())->addChild(label, title->getLocalZOrder() + 1);
+        (panel ? static_cast<qv::Node*>(panel) : layoutRoot())
+            ->addChild(label, title->getLocalZOrder() + zorder::kJustAbove);
     }
     qv::Node* word = find("ji_7");
     if (word && badge && gradeNumber) {
@@ -90,7 +91,7 @@ void GradeLayer::initUi() {
         label->setTextColor(ink);
         label->setPosition(explanation->getPosition());
         (panel ? static_cast<qv::Node*>(panel) : layoutRoot())
-            ->addChild(label, explanation->getLocalZOrder() + 1);
+            ->addChild(label, explanation->getLocalZOrder() + zorder::kJustAbove);
     }
     if (auto* ok = find<qv::ui::Button>("Button_8")) {
         std::string image = qv::format("picLaguages/%d/ok.png", language);

@@ -166,7 +166,7 @@ void Task::buildTask() {
         if (icon_) {
             qv::Size s = iconHolder_->getContentSize();
             icon_->setPosition(s.width / 2, s.height / 2);
-            iconHolder_->addChild(icon_, 20);
+            iconHolder_->addChild(icon_, zorder::kTaskIcon);
         }
     }
     if (rewardText_) rewardText_->setString(qv::format("+%d", reward));
@@ -212,7 +212,7 @@ void Task::buildAchievement() {
         if (icon_) {
             qv::Size s = iconHolder_->getContentSize();
             icon_->setPosition(s.width / 2, s.height / 2);
-            iconHolder_->addChild(icon_, 20);
+            iconHolder_->addChild(icon_, zorder::kTaskIcon);
         }
     }
     if (auto* pic = dynamic_cast<qv::Sprite*>(picture_)) pic->setTexture(pres.picture);

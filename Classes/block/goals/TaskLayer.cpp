@@ -102,7 +102,7 @@ void TaskLayer::initUi() {
         // Long translations shrink to stay on the ribbon's plate.
         if (float w = label->getContentSize().width; w > 300) label->setScale(300 / w);
         label->setPosition(title->getPosition());
-        if (panel) panel->addChild(label, title->getLocalZOrder() + 1);
+        if (panel) panel->addChild(label, title->getLocalZOrder() + zorder::kJustAbove);
     } else if (auto* sprite = dynamic_cast<qv::Sprite*>(title)) {
         sprite->setTexture(type_ == TA_TASK ? "CSBs/07meirrenwu/BT_mrirenwu.png"
                                             : "CSBs/08chenjiuxitong/BT_chengjiuxitong.png");

@@ -68,7 +68,7 @@ void VideoCoinLayer::initUi() {
             if (float w = label->getContentSize().width; w > 300) label->setScale(300 / w);
             label->setPosition(title->getPosition());
             (panel ? static_cast<qv::Node*>(panel) : layoutRoot())
-                ->addChild(label, title->getLocalZOrder() + 1);
+                ->addChild(label, title->getLocalZOrder() + zorder::kJustAbove);
         }
 }
 

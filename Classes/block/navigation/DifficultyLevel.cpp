@@ -118,7 +118,8 @@ void DifficultyLevel::initUi() {
                                                    qv::TextHAlignment::CENTER, qv::TextVAlignment::CENTER);
             label->setPosition(title->getPosition());
             label->setName("modeTitle");
-            if (title->getParent()) title->getParent()->addChild(label, title->getLocalZOrder() + 1);
+            if (title->getParent())
+                title->getParent()->addChild(label, title->getLocalZOrder() + zorder::kJustAbove);
             title->setVisible(false);
         } else {
             setPicture(title, modeTitle_);

@@ -100,7 +100,7 @@ void LevelLayer::initUi() {
     if (host)
         host->addChild(scrollView_);
     else
-        addChild(scrollView_, zorder::kSelection + 1);
+        addChild(scrollView_, zorder::kLevelList);
     scrollView_->setInnerContainerSize(qv::Size(700, 1220));
     scrollView_->setScrollBarAutoHideEnabled(false);
 

@@ -331,7 +331,7 @@ void OutScene::flashRedPoint(qv::Ref*) {
 
 void OutScene::onKeyReleased(qv::KeyCode key, qv::Event*) {
     if (key != qv::KeyCode::BACK || isPopupClosing() || Navigator::current().isSwitchPending()) return;
-    const int closed = Navigator::closeTop(this, kHomeBackKeyOrder);
+    const int closed = Navigator::closeTop(this, kHomeBackKeyLayers);
     if (closed == LAYER_SCENES || closed == LAYER_LEVELS) showLayer(LAYER_DIFFICULTY);
     if (closed >= 0) return;
     if (nativeAdShown_)

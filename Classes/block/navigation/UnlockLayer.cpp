@@ -85,7 +85,8 @@ void UnlockLayer::initUi() {
             label->setTextColor(colour);
             label->setPosition(pic->getPosition());
             label->setName(key);
-            if (pic->getParent()) pic->getParent()->addChild(label, pic->getLocalZOrder() + 1);
+            if (pic->getParent())
+                pic->getParent()->addChild(label, pic->getLocalZOrder() + zorder::kJustAbove);
         };
         place("changjing01_15", "unlock_layer", 40, qv::Size(), qv::Color4B(255, 255, 255, 255));
         place("jiesuo_12", "unlock_inform", 30, qv::Size(570, 110), qv::Color4B(33, 35, 90, 255));

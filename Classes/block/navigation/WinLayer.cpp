@@ -82,14 +82,14 @@ void WinLayer::initUi() {
             progressBar_->setType(ProgressTimer::Type::BAR);
             const Size area = gradeArea_->getContentSize();
             progressBar_->setPosition(area.width / 2, area.height / 2);
-            gradeArea_->addChild(progressBar_, 0);
+            gradeArea_->addChild(progressBar_, zorder::kGradeBar);
             progressBar_->setPercentage(100);
             progressBar_->setMidpoint({0, 0.5f});
             progressBar_->setBarChangeRate({1, 0});
         }
         for (const char* above :
              {"Button_1", "BitmapFontLabel_1_0", "xingxingchengju_2", "BitmapFontLabel_1_0_0"})
-            if (Node* n = gradeArea_->getChildByName(above)) n->setLocalZOrder(100);
+            if (Node* n = gradeArea_->getChildByName(above)) n->setLocalZOrder(zorder::kOverGradeBar);
         progressLabel_ = dynamic_cast<ui::TextBMFont*>(gradeArea_->getChildByName("BitmapFontLabel_1_0"));
         gradeLabel_ = dynamic_cast<ui::TextBMFont*>(gradeArea_->getChildByName("BitmapFontLabel_1_0_0"));
     }

@@ -1,5 +1,6 @@
 #include "Classes/block/puzzle/BlockCell.h"
 
+#include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/puzzle/rules/HexGrid.h"
 #include "engine/base/StringFormat.h"
 
@@ -28,13 +29,13 @@ bool BlockCell::init() {
     overlaySprite = qv::Sprite::createWithSpriteFrameName("Hexagonal.png");
     if (!overlaySprite) return false;
     overlaySprite->setPosition(centre);
-    addChild(overlaySprite, 0);
+    addChild(overlaySprite, zorder::kCellOverlay);
     overlaySprite->setVisible(false);
 
     colorSprite = qv::Sprite::createWithSpriteFrameName(qv::format("HexColor%d.png", color));
     if (!colorSprite) return false;
     colorSprite->setPosition(centre);
-    addChild(colorSprite, 10);
+    addChild(colorSprite, zorder::kCellColour);
     colorSprite->setVisible(false);
     colorSprite->setOpacity(150);
     return true;

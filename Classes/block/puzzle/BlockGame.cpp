@@ -89,11 +89,11 @@ void BlockGame::initMap(int) {
         if (shadow) {
             shadow->setPosition(bc.position);
             shadow->setScale(1.0f);
-            addChild(shadow, 1);
+            addChild(shadow, zorder::kCellShadow);
             shadowList_.push_back(shadow);
             shadowTable_[bc.pos.row][bc.pos.column] = shadow;
         }
-        addChild(cell, 2);
+        addChild(cell, zorder::kCell);
         cells_[bc.pos.row][bc.pos.column] = cell;
     }
 
@@ -125,14 +125,14 @@ void BlockGame::initTouchBar() {
     touchBar_->setPosition(rules::touchBarOrigin(area_));
     touchBar_->setContentSize({800, 200});
     touchBar_->setScale(rules::touchBarScaleX(area_), 1.0f);
-    addChild(touchBar_, 10);
+    addChild(touchBar_, zorder::kTray);
 
     trayBackground_ = Sprite::create("xiaoyuanshudiban.png");
     if (trayBackground_) {
         const qv::Rect r = rules::trayBackgroundRect(trayBackground_->getContentSize(), area_);
         trayBackground_->setScale(r.size.height / trayBackground_->getContentSize().height);
         trayBackground_->setPosition(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
-        addChild(trayBackground_, 1);
+        addChild(trayBackground_, zorder::kTrayBackground);
     }
 
     // The grey hexagons: the empty places of the pieces.
@@ -140,7 +140,7 @@ void BlockGame::initTouchBar() {
         if (Sprite* hex = Sprite::createWithSpriteFrameName("Hexagonal.png")) {
             hex->setPosition(place);
             hex->setScale(rules::kTrayScale);
-            touchBar_->addChild(hex, 2);
+            touchBar_->addChild(hex, zorder::kTrayPlace);
         }
     }
 
@@ -156,7 +156,7 @@ void BlockGame::initTouchBar() {
             pieceCells_[piece.color][n] = cell;
             cell->setPosition(piece.cellSpots[n]);
             cell->setScale(rules::kTrayScale);
-            box->addChild(cell, 100);
+            box->addChild(cell, zorder::kPieceCell);
         }
         touchBar_->addChild(box, zorder::kPieceAtRest, piece.color + boardtag::kPieceBase);
     }
@@ -201,7 +201,7 @@ void BlockGame::addDragShadows(BlockBox* box) {
         if (Sprite* s = Sprite::createWithSpriteFrameName("MoveBox_Bottom.png")) {
             s->setPosition(c->getPosition());
             s->setScale(0.5f);
-            box->addChild(s, 0, boardtag::kShadowBase + n);
+            box->addChild(s, zorder::kDragShadow, boardtag::kShadowBase + n);
         }
     }
 }

@@ -34,8 +34,8 @@ qv::Label* replaceTitle(qv::Node* title, qv::Node* parent, const char* key) {
     auto* shadow = qv::Label::createWithTTF(text, "fonts/tahomabd.ttf", 40);
     shadow->setTextColor(qv::Color4B(67, 37, 26, 150));
     shadow->setPosition(label->getContentSize().width / 2, label->getContentSize().height / 2 - 3);
-    label->addChild(shadow, -1);
-    parent->addChild(label, title->getLocalZOrder() + 1);
+    label->addChild(shadow, zorder::kUnderLabel);
+    parent->addChild(label, title->getLocalZOrder() + zorder::kJustAbove);
     return label;
 }
 

@@ -28,13 +28,9 @@ TEST(LayerTags, EachHomeLayerKeepsItsNumberAndTheBackKeyReachesEveryOneButTheMod
     for (const auto& l : home) {
         EXPECT_EQ(l.tag, l.number);
         EXPECT_TRUE(seen.insert(l.tag).second) << l.tag << " used twice";
-        EXPECT_EQ(contains(kHomeBackKeyOrder, l.tag), l.tag != LAYER_DIFFICULTY) << l.tag;
+        EXPECT_EQ(contains(kHomeBackKeyLayers, l.tag), l.tag != LAYER_DIFFICULTY) << l.tag;
     }
-    EXPECT_EQ(std::size(kHomeBackKeyOrder), std::size(home) - 1);
-    // Pop-ups before the two selections, so one opened over a selection closes first.
-    const auto* scenes = std::find(std::begin(kHomeBackKeyOrder), std::end(kHomeBackKeyOrder), LAYER_SCENES);
-    EXPECT_EQ(std::end(kHomeBackKeyOrder) - scenes, 2);
-    EXPECT_EQ(*(scenes + 1), LAYER_LEVELS);
+    EXPECT_EQ(std::size(kHomeBackKeyLayers), std::size(home) - 1);
 }
 
 TEST(LayerTags, EachGameLayerKeepsItsNumberAndTheBackKeyLeavesTheCompletionPopupsAlone) {

@@ -153,35 +153,65 @@ TEST_F(Switches, TheBackKeyWalksEveryHomeLayerFromTheTopDown) {
     EXPECT_EQ(count("showNative(5)"), 1);
 }
 
-// On the game screen: the menu's own pop-up, the task screen over it, then settings and more
-// games; each back key closes what is on top, the last one leaves for the level selection.
+// On the game screen: each pop-up of the menu (its own, settings, more games) with the task
+// screen opened over it from the menu; each back key closes what is on top, the task
+// screen first, and the last one leaves for the level selection.
 TEST_F(Switches, TheBackKeyWalksEveryGameLayerFromTheTopDown) {
     AppDelegate::configureEngine();
     GameScene* g = h.openLevel(Easy, 0, 3);
     ASSERT_NE(g, nullptr);
     h.advance(1.0);
-    auto press = [&](const char* name) { touch(qv::ui::seekNodeByName(g, name)); };
-    press("Button_7");  // the menu folds out with its pop-up (Facebook login, no coin video today)
-    h.advance(1.6);
+    auto press = [&](const char* name) {
+        touch(qv::ui::seekNodeByName(g, name));
+        h.advance(1.6);
+    };
+    press("Button_7");  // the menu folds out with its own pop-up (video coins or Facebook login)
     const int menuPopup = topTag(g);
     ASSERT_TRUE(menuPopup == gametag::kFacebookLogin || menuPopup == gametag::kVideoCoins) << menuPopup;
-    h.key(qv::KeyCode::BACK);
-    EXPECT_EQ(g->getChildByTag(menuPopup), nullptr);
-    for (auto [button, tag] : {std::pair{"Button_7_5", gametag::kSettings},
-                               {"Button_7_4", gametag::kMoreGames},
-                               {"Button_7_2", gametag::kTasks}}) {
-        press(button);
-        h.advance(1.6);
+    for (auto [button, tag] : {std::pair{"", menuPopup},
+                               {"Button_7_5", gametag::kSettings},
+                               {"Button_7_4", gametag::kMoreGames}}) {
+        if (*button) press(button);
+        ASSERT_EQ(topTag(g), tag) << button;
+        press("Button_7_2");  // the tasks button stays over the menu's pop-ups
+        ASSERT_EQ(topTag(g), gametag::kTasks) << button;
+        h.key(qv::KeyCode::BACK);
+        EXPECT_EQ(g->getChildByTag(gametag::kTasks), nullptr) << button;
         EXPECT_EQ(topTag(g), tag) << button;
         h.key(qv::KeyCode::BACK);
         EXPECT_EQ(g->getChildByTag(tag), nullptr) << button;
         EXPECT_EQ(h.gameScene(), g) << button;
+        EXPECT_FALSE(g->isPopupClosing()) << button;
     }
     h.key(qv::KeyCode::BACK);
     h.frames(2);
     EXPECT_EQ(h.gameScene(), nullptr);
     ASSERT_NE(home(), nullptr);
     EXPECT_EQ(topTag(home()), LAYER_LEVELS);
+}
+
+// Settings touched while the menu's own pop-up is still there: that one plays its closing
+// animation under the new settings pop-up. The back key closes the settings on top, and the
+// screen's buttons hold still until the other has finished closing.
+TEST_F(Switches, TheBackKeyClosesTheNewMenuPopupWhileTheOldOneIsStillClosing) {
+    AppDelegate::configureEngine();
+    GameScene* g = h.openLevel(Easy, 0, 3);
+    ASSERT_NE(g, nullptr);
+    h.advance(1.0);
+    touch(qv::ui::seekNodeByName(g, "Button_7"));
+    h.advance(1.6);
+    const int menuPopup = topTag(g);
+    touch(qv::ui::seekNodeByName(g, "Button_7_5"));
+    h.frames(1);
+    ASSERT_NE(g->getChildByTag(menuPopup), nullptr);  // still closing
+    ASSERT_EQ(topTag(g), gametag::kSettings);
+    h.key(qv::KeyCode::BACK);
+    EXPECT_EQ(g->getChildByTag(gametag::kSettings), nullptr);
+    EXPECT_TRUE(g->isPopupClosing());
+    h.advance(2.0);
+    EXPECT_EQ(g->getChildByTag(menuPopup), nullptr);
+    EXPECT_FALSE(g->isPopupClosing());
+    EXPECT_EQ(h.gameScene(), g);
 }
 
 }  // namespace

@@ -91,7 +91,9 @@ TEST_F(Navigation, TheBackKeyRemovesTheLevelSelectionThenTogglesTheHomeNativeAd)
     EXPECT_NE(layer<DifficultyLayer>(LAYER_DIFFICULTY), nullptr);  // never removed by the back key
 }
 
-TEST_F(Navigation, TheBackKeyFollowsTheHomeOrderAndHoldsStillWhileALayerCloses) {
+// Each press closes the layer drawn on top: of two pop-ups the later, and both before the
+// unlock pop-up beneath them.
+TEST_F(Navigation, TheBackKeyClosesTheHomeLayerOnTopAndHoldsStillWhileALayerCloses) {
     OutScene* o = openHome();
     o->addChild(qv::Node::create(), zorder::kPopup, LAYER_MORE_GAMES);
     o->addChild(qv::Node::create(), zorder::kSelection, LAYER_UNLOCK);
@@ -100,7 +102,7 @@ TEST_F(Navigation, TheBackKeyFollowsTheHomeOrderAndHoldsStillWhileALayerCloses) 
     h.key(qv::KeyCode::BACK);
     EXPECT_NE(o->getChildByTag(LAYER_GRADE), nullptr);
     o->setPopupClosing(false);
-    for (int gone : {LAYER_GRADE, LAYER_UNLOCK, LAYER_MORE_GAMES}) {
+    for (int gone : {LAYER_GRADE, LAYER_MORE_GAMES, LAYER_UNLOCK}) {
         h.key(qv::KeyCode::BACK);
         EXPECT_EQ(o->getChildByTag(gone), nullptr) << gone;
     }

@@ -216,12 +216,12 @@ TEST_F(GameScreen, TheBackKeyRemovesOnePopupAtATimeAndClearsTheClosingFlag) {
     g->addChild(qv::Node::create(), 2000, 5);   // a pop-up of the menu (settings)
     g->addChild(qv::Node::create(), 10000, 7);  // the task screen
     g->setPopupClosing(true);
-    h.key(qv::KeyCode::BACK);
-    EXPECT_EQ(g->getChildByTag(5), nullptr);
-    EXPECT_NE(g->getChildByTag(7), nullptr);
+    h.key(qv::KeyCode::BACK);  // the task screen, drawn over the menu's pop-up
+    EXPECT_EQ(g->getChildByTag(7), nullptr);
+    EXPECT_NE(g->getChildByTag(5), nullptr);
     EXPECT_FALSE(g->isPopupClosing());
     h.key(qv::KeyCode::BACK);
-    EXPECT_EQ(g->getChildByTag(7), nullptr);
+    EXPECT_EQ(g->getChildByTag(5), nullptr);
     EXPECT_EQ(h.gameScene(), g);
 }
 
