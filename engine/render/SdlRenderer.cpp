@@ -122,6 +122,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
     for (auto& [key, copy] : scaled_)
         if (copy.texture) SDL_DestroyTexture(copy.texture);
+    for (auto& [id, p] : pixelSurfaces_) SDL_FreeSurface(p.surface);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -136,6 +137,9 @@ void SdlRenderer::beginFrame(Color4B clear) {
     indices_.clear();
     batchTexture_ = nullptr;
     updateScale();
+    // The software renderer of a window draws on the window's surface (SDL's, the same one
+    // for the window's life: it is not resizable).
+    target_ = surface_ ? surface_ : hardware_ ? nullptr : SDL_GetWindowSurface(window_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
@@ -157,6 +161,14 @@ void SdlRenderer::endFrame() {
         if (frame_ - it->second.lastFrame > idle) {
             SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = pixelSurfaces_.begin(); it != pixelSurfaces_.end();) {
+        if (frame_ - it->second.lastFrame > idle) {
+            SDL_FreeSurface(it->second.surface);  // the pixels stay the texture's
+            it = pixelSurfaces_.erase(it);
         } else {
             ++it;
         }
@@ -376,7 +388,10 @@ bool SdlRenderer::copyUpright(const Texture2D& texture, const Vec2 (&c)[4], cons
         // new surface first. A scaled copy reaching past the frame is cut to whole texels
         // that show, since SDL scales such a copy into a temporary picture of its whole size.
         if (!cutToVisible(src, dst)) return true;
-        if ((tex = scaledCopy(texture, src, dst))) src = {0, 0, int(dst.w), int(dst.h)};
+        if ((tex = scaledCopy(texture, src, dst)))
+            src = {0, 0, int(dst.w), int(dst.h)};
+        else if (blitFromPixels(texture, src, dst, tint))
+            return true;
     }
     if (!tex) tex = textureFor(texture);
     if (tex) copyTinted(tex, src, dst, angle, flip, tint);
@@ -450,6 +465,63 @@ SDL_Texture* SdlRenderer::scaledCopy(const Texture2D& texture, const SDL_Rect& s
     }
     copy.version = texture.getVersion();
     return copy.texture;
+}
+
+// A surface over the texture's own pixels (SDL copies nothing for it), remade when the
+// texture's pixels moved or changed.
+SDL_Surface* SdlRenderer::pixelsSurface(const Texture2D& texture) {
+    PixelsSurface& p = pixelSurfaces_[texture.getId()];
+    p.lastFrame = frame_;
+    const uint8_t* pixels = texture.getPixels().data();
+    if (p.surface && p.pixels == pixels && p.version == texture.getVersion()) return p.surface;
+    if (p.surface) SDL_FreeSurface(p.surface);
+    const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+    p.surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels), w, h, 32, w * 4,
+                                                   SDL_PIXELFORMAT_RGBA32);
+    p.pixels = pixels;
+    p.version = texture.getVersion();
+    if (!p.surface) {
+        pixelSurfaces_.erase(texture.getId());
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_BLEND);
+    return p.surface;
+}
+
+// A plain copy in software, blitted from the texture's own pixels onto the frame as SDL's
+// software renderer blits its copy of them (the destination's corner and size cut to whole
+// pixels, the source to the picture): the same pixels, without a second copy of the
+// picture or its upload. A scaled copy reaching past the frame is left to SDL, which scales
+// it whole into a temporary picture first rather than lose its proportions at the edge.
+bool SdlRenderer::blitFromPixels(const Texture2D& texture, SDL_Rect src, const SDL_FRect& dstF,
+                                 Color4B tint) {
+    if (!target_) return false;
+    SDL_Rect dst{int(dstF.x), int(dstF.y), int(dstF.w), int(dstF.h)};
+    const SDL_Rect whole{0, 0, texture.getPixelsWide(), texture.getPixelsHigh()};
+    if (!SDL_IntersectRect(&src, &whole, &src) || dst.w <= 0 || dst.h <= 0) return true;
+    const bool scaled = src.w != dst.w || src.h != dst.h;
+    if (scaled && (dst.x < 0 || dst.y < 0 || dst.x + dst.w > target_->w || dst.y + dst.h > target_->h))
+        return false;
+    SDL_Surface* from = pixelsSurface(texture);
+    if (!from) return false;
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies below
+    if (clips_.empty()) {
+        SDL_SetClipRect(target_, nullptr);
+    } else {
+        const SDL_Rect clip{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
+        SDL_SetClipRect(target_, &clip);
+    }
+    SDL_SetSurfaceColorMod(from, tint.r, tint.g, tint.b);
+    SDL_SetSurfaceAlphaMod(from, tint.a);
+    if (scaled)
+        SDL_BlitScaled(from, &src, target_, &dst);
+    else
+        SDL_BlitSurface(from, &src, target_, &dst);
+    // SDL sets the surface's clip again before it draws on it.
+    SDL_SetClipRect(target_, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.quads;
+    return true;
 }
 
 bool SdlRenderer::cutToVisible(SDL_Rect& src, SDL_FRect& dst) const {
