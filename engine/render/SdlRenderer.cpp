@@ -18,13 +18,10 @@ namespace qv {
 
 namespace {
 // A copy not drawn for this many drawn frames is dropped (its Texture2D may be gone). In
-// software a copy is plain memory beside the texture's own pixels, and making it again is
-// one copy of the rows: copies of pictures no longer shown go after a few frames, so a
-// screen left behind does not keep a second set of its pictures.
+// software a copy (of a turned or skewed picture) is plain memory beside the texture's own
+// pixels, and making it again is one copy of the rows: such copies go after a few frames.
 constexpr uint64_t kIdleFrames = 600;
 constexpr uint64_t kIdleFramesSoftware = 3;
-// Smaller pictures are scaled as they are drawn: cheap, and not worth a copy each.
-constexpr int64_t kScaledCopyMinPixels = 128 * 128;
 
 bool same(float a, float b) {
     return std::fabs(a - b) < 1e-3f;
@@ -120,8 +117,6 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int widthPx, int heigh
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
-    for (auto& [key, copy] : scaled_)
-        if (copy.texture) SDL_DestroyTexture(copy.texture);
     for (auto& [id, p] : pixelSurfaces_) SDL_FreeSurface(p.surface);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -169,14 +164,6 @@ void SdlRenderer::endFrame() {
         if (frame_ - it->second.lastFrame > idle) {
             SDL_FreeSurface(it->second.surface);  // the pixels stay the texture's
             it = pixelSurfaces_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (frame_ - it->second.lastFrame > kIdleFramesSoftware) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = scaled_.erase(it);
         } else {
             ++it;
         }
@@ -382,19 +369,14 @@ bool SdlRenderer::copyUpright(const Texture2D& texture, const Vec2 (&c)[4], cons
     SDL_FRect dst{centre.x - lenU / 2, centre.y - lenV / 2, lenU, lenV};
     flush();
     if (clipIsEmpty()) return true;
-    SDL_Texture* tex = nullptr;
     if (angle == 0 && flip == SDL_FLIP_NONE) {
         // A plain copy: SDL's copy with a turn or a flip always makes a turned picture in a
         // new surface first. A scaled copy reaching past the frame is cut to whole texels
         // that show, since SDL scales such a copy into a temporary picture of its whole size.
         if (!cutToVisible(src, dst)) return true;
-        if ((tex = scaledCopy(texture, src, dst)))
-            src = {0, 0, int(dst.w), int(dst.h)};
-        else if (blitFromPixels(texture, src, dst, tint))
-            return true;
+        if (blitFromPixels(texture, src, dst, tint)) return true;
     }
-    if (!tex) tex = textureFor(texture);
-    if (tex) copyTinted(tex, src, dst, angle, flip, tint);
+    if (SDL_Texture* tex = textureFor(texture)) copyTinted(tex, src, dst, angle, flip, tint);
     return true;
 }
 
@@ -411,60 +393,6 @@ void SdlRenderer::copyTinted(SDL_Texture* tex, const SDL_Rect& src, const SDL_FR
     SDL_SetTextureAlphaMod(tex, 255);
     ++stats_.drawCalls;
     ++stats_.quads;
-}
-
-// A picture drawn at the same scaled size two frames running (a screen fitted to a taller
-// or narrower window, a window smaller than the design) gets a copy at that size, drawn
-// unscaled from then on: SDL's software renderer blends an unscaled copy several times
-// faster than it scales and blends. The copy goes like the plain ones once not drawn, and
-// pictures that keep changing size (a pop-up growing in) are scaled as they are drawn.
-SDL_Texture* SdlRenderer::scaledCopy(const Texture2D& texture, const SDL_Rect& src, const SDL_FRect& dst) {
-    const int w = int(dst.w), h = int(dst.h);  // the size SDL copies to
-    if (w == src.w && h == src.h) return nullptr;
-    if (w <= 0 || h <= 0 || int64_t(w) * h < kScaledCopyMinPixels) return nullptr;
-    const ScaledKey key{texture.getId(), src.x, src.y, src.w, src.h, w, h};
-    ScaledCopy& copy = scaled_[key];
-    const uint64_t askedBefore = copy.lastFrame;
-    copy.lastFrame = frame_;
-    if (copy.texture && copy.version == texture.getVersion()) return copy.texture;
-    if (askedBefore + 1 != frame_) return nullptr;  // not (yet) a steady size
-    const int tw = texture.getPixelsWide(), th = texture.getPixelsHigh();
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture.getPixels().data()),
-                                                           tw, th, 32, tw * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!copy.texture) {  // else a changed picture, redrawn into its copy
-        copy.texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (copy.texture) SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
-    }
-    // Scaled straight into the copy's own pixels (nearest texel, as SDL scales a copy).
-    void* pixels = nullptr;
-    int pitch = 0;
-    bool made = false;
-    if (from && copy.texture && SDL_LockTexture(copy.texture, nullptr, &pixels, &pitch) == 0) {
-        if (SDL_Surface* to =
-                SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_RGBA32)) {
-            SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
-            SDL_Rect s = src, d{0, 0, w, h};
-            made = SDL_BlitScaled(from, &s, to, &d) == 0;
-            SDL_FreeSurface(to);
-        }
-        SDL_UnlockTexture(copy.texture);
-    }
-    if (from) SDL_FreeSurface(from);
-    if (!made) {
-        if (copy.texture) SDL_DestroyTexture(copy.texture);
-        copy.texture = nullptr;
-        return nullptr;
-    }
-    ++stats_.uploads;
-    // The plain copy, if nothing else drew it this frame, goes now rather than in a few
-    // frames: two copies of a screen-sized picture are what a window's memory cannot spare.
-    if (auto it = textures_.find(texture.getId()); it != textures_.end() && it->second.lastFrame < frame_) {
-        SDL_DestroyTexture(it->second.texture);
-        textures_.erase(it);
-    }
-    copy.version = texture.getVersion();
-    return copy.texture;
 }
 
 // A surface over the texture's own pixels (SDL copies nothing for it), remade when the
@@ -500,6 +428,7 @@ bool SdlRenderer::blitFromPixels(const Texture2D& texture, SDL_Rect src, const S
     const SDL_Rect whole{0, 0, texture.getPixelsWide(), texture.getPixelsHigh()};
     if (!SDL_IntersectRect(&src, &whole, &src) || dst.w <= 0 || dst.h <= 0) return true;
     const bool scaled = src.w != dst.w || src.h != dst.h;
+    if (scaled && blendScaled(texture, src, dst, tint)) return true;
     if (scaled && (dst.x < 0 || dst.y < 0 || dst.x + dst.w > target_->w || dst.y + dst.h > target_->h))
         return false;
     SDL_Surface* from = pixelsSurface(texture);
@@ -519,6 +448,68 @@ bool SdlRenderer::blitFromPixels(const Texture2D& texture, SDL_Rect src, const S
         SDL_BlitSurface(from, &src, target_, &dst);
     // SDL sets the surface's clip again before it draws on it.
     SDL_SetClipRect(target_, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.quads;
+    return true;
+}
+
+// A scaled copy from the texture's own pixels straight onto the frame: nearest texel, each
+// pixel sampled and blended as SDL's scaling blitter does it (the texel under the pixel's
+// centre in 16.16 steps; tint, then alpha, then source-over), but at the speed of a plain
+// copy and without SDL's scaled copy of the picture. Only where the frame's pixels are
+// 32-bit RGB (as a window's and the off-screen surface are); elsewhere SDL blits.
+bool SdlRenderer::blendScaled(const Texture2D& texture, const SDL_Rect& src, const SDL_Rect& dst,
+                              Color4B tint) {
+    const uint32_t format = target_->format->format;
+    const bool withAlpha = format == SDL_PIXELFORMAT_ARGB8888;
+    if (!withAlpha && format != SDL_PIXELFORMAT_RGB888) return false;
+    SDL_Rect area{0, 0, target_->w, target_->h}, shown;
+    if (!clips_.empty()) {
+        const SDL_Rect clip{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    if (!SDL_IntersectRect(&dst, &area, &shown)) return true;
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies below
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+    const uint64_t stepX = (uint64_t(src.w) << 16) / uint64_t(dst.w);
+    const uint64_t stepY = (uint64_t(src.h) << 16) / uint64_t(dst.h);
+    columns_.resize(size_t(shown.w));
+    for (int i = 0; i < shown.w; ++i)
+        columns_[size_t(i)] =
+            uint32_t(src.x) + uint32_t((stepX / 2 + uint64_t(shown.x - dst.x + i) * stepX) >> 16);
+    const uint32_t* texels = reinterpret_cast<const uint32_t*>(texture.getPixels().data());
+    const size_t rowTexels = size_t(texture.getPixelsWide());
+    const uint32_t tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
+    const bool tinted = (tr & tg & tb) != 255;
+    for (int j = 0; j < shown.h; ++j) {
+        const size_t sy = size_t(src.y) + size_t((stepY / 2 + uint64_t(shown.y - dst.y + j) * stepY) >> 16);
+        const uint32_t* row = texels + sy * rowTexels;
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
+                                                size_t(shown.y + j) * size_t(target_->pitch)) +
+                    shown.x;
+        for (int i = 0; i < shown.w; ++i) {
+            uint8_t texel[4];
+            std::memcpy(texel, &row[columns_[size_t(i)]], 4);  // R, G, B, A in memory
+            uint32_t r = texel[0], g = texel[1], b = texel[2], a = texel[3];
+            if (ta != 255) a = a * ta / 255;
+            if (a == 0) continue;
+            if (tinted) {
+                r = r * tr / 255;
+                g = g * tg / 255;
+                b = b * tb / 255;
+            }
+            const uint32_t d = out[i];
+            if (a < 255) {
+                const uint32_t keep = 255 - a;
+                r = r * a / 255 + keep * ((d >> 16) & 0xff) / 255;
+                g = g * a / 255 + keep * ((d >> 8) & 0xff) / 255;
+                b = b * a / 255 + keep * (d & 0xff) / 255;
+                a = a + keep * (d >> 24) / 255;
+            }
+            out[i] = (withAlpha ? a << 24 : 0) | r << 16 | g << 8 | b;
+        }
+    }
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
     ++stats_.drawCalls;
     ++stats_.quads;
     return true;

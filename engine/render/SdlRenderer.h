@@ -130,9 +130,9 @@ private:
     void copyTinted(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, double angle, int flip,
                     Color4B tint);
     bool copyTurned(const Texture2D& texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color4B tint);
-    SDL_Texture* scaledCopy(const Texture2D& texture, const SDL_Rect& src, const SDL_FRect& dst);
     bool blitFromPixels(const Texture2D& texture, SDL_Rect src, const SDL_FRect& dst, Color4B tint);
     SDL_Surface* pixelsSurface(const Texture2D& texture);
+    bool blendScaled(const Texture2D& texture, const SDL_Rect& src, const SDL_Rect& dst, Color4B tint);
     bool fillUpright(const Vec2 (&corners)[4], Color4B color);
     [[nodiscard]] bool clipIsEmpty() const;
     bool cutToVisible(SDL_Rect& src, SDL_FRect& dst) const;
@@ -154,25 +154,6 @@ private:
     float scale_ = 1;
 
     std::unordered_map<uint64_t, CachedTexture> textures_;
-    // Software only: pictures kept at the scaled size they are drawn at (scaledCopy).
-    struct ScaledKey {
-        uint64_t id;
-        int x, y, w, h, toW, toH;
-        bool operator==(const ScaledKey&) const = default;
-    };
-    struct ScaledKeyHash {
-        size_t operator()(const ScaledKey& k) const {
-            uint64_t h = k.id * 0x9e3779b97f4a7c15ull;
-            for (int v : {k.x, k.y, k.w, k.h, k.toW, k.toH}) h = (h ^ uint32_t(v)) * 0x100000001b3ull;
-            return size_t(h);
-        }
-    };
-    struct ScaledCopy {  // of the key's size
-        SDL_Texture* texture = nullptr;
-        uint64_t version = 0;
-        uint64_t lastFrame = 0;
-    };
-    std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;
     // Software only: surfaces over textures' own pixels (no copy), keyed by Texture2D id. A
     // surface is used only while its texture's pixels are where and what they were.
     struct PixelsSurface {
@@ -182,6 +163,7 @@ private:
         uint64_t lastFrame = 0;
     };
     std::unordered_map<uint64_t, PixelsSurface> pixelSurfaces_;
+    std::vector<uint32_t> columns_;  // blendScaled: the texture column of each pixel column
     uint64_t frame_ = 0;
     std::vector<ClipRect> clips_;
 

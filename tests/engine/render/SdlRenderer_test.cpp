@@ -168,9 +168,13 @@ TEST_P(TintTest, OpacityAndTintMixWithWhatIsBelow) {
     s->setColor(m.tint);
     s->setOpacity(m.opacity);
     parent->addChild(s);
-    Image img = capture(root);
-    EXPECT_TRUE(near(pixelAt(img, 50, 50), m.expected, 3)) << m.name << ": " << pixelAt(img, 50, 50);
-    EXPECT_EQ(pixelAt(img, 5, 5), WHITE);
+    for (float scale : {1.0f, 1.5f, 0.75f}) {  // copied as it is, and scaled both ways
+        s->setScale(scale);
+        Image img = capture(root);
+        EXPECT_TRUE(near(pixelAt(img, 50, 50), m.expected, 3))
+            << m.name << " at " << scale << ": " << pixelAt(img, 50, 50);
+        EXPECT_EQ(pixelAt(img, 5, 5), WHITE);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -313,10 +317,9 @@ TEST_F(SdlRendererTest, PictureReachingPastTheFrameOrClipIsCutWhereItShows) {
     EXPECT_EQ(pixelAt(striped, 50, 50), BLACK);
 }
 
-// A picture drawn at the same scaled size frame after frame is kept at that size and copied
-// unscaled: the frames look the same as the first one, scaled as it was drawn, and the
-// picture's plain copy goes at once.
-TEST_F(SdlRendererTest, PictureKeptAtASteadyScaledSizeLooksTheSameAndLeavesNoPlainCopy) {
+// A scaled picture is sampled from its own pixels each frame: every frame the same, no copy
+// of it kept, and a new size drawn as such at once.
+TEST_F(SdlRendererTest, ScaledPictureLooksTheSameEveryFrameWithoutACopy) {
     auto r = SdlRenderer::createOffscreen(400, 400);
     ASSERT_TRUE(r);
     Director::getInstance()->setDesignResolutionSize(400, 400, ResolutionPolicy::FixedWidth);
@@ -339,6 +342,8 @@ TEST_F(SdlRendererTest, PictureKeptAtASteadyScaledSizeLooksTheSameAndLeavesNoPla
     EXPECT_EQ(at(frames[0], 60, 200), RED);
     EXPECT_EQ(at(frames[0], 340, 200), BLUE);
     EXPECT_EQ(at(frames[0], 40, 200), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(at(frames[0], 250, 136), Color4B(0, 0, 0, 255));  // 125 rows: 138..262
+    EXPECT_EQ(at(frames[0], 250, 140), BLUE);
     for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i], frames[0]) << "frame " << i;
     EXPECT_EQ(r->getCachedTextureCount(), 0u);
     // A new size is scaled as it is drawn again, and looks as such.
