@@ -453,24 +453,26 @@ bool SdlRenderer::blitFromPixels(const Texture2D& texture, SDL_Rect src, const S
     return true;
 }
 
-// A scaled copy from the texture's own pixels straight onto the frame: nearest texel, each
-// pixel sampled and blended as SDL's scaling blitter does it (the texel under the pixel's
-// centre in 16.16 steps; tint, then alpha, then source-over), but at the speed of a plain
-// copy and without SDL's scaled copy of the picture. Only where the frame's pixels are
-// 32-bit RGB (as a window's and the off-screen surface are); elsewhere SDL blits.
+// A scaled copy from the texture's own pixels straight onto the frame, nearest texel (the
+// texel under each pixel's centre, in SDL's 16.16 steps): bands of rows of the visible part
+// are sampled into a small picture and blitted by SDL as a plain copy, which blends several
+// times faster than SDL's scaling blitter and needs no scaled copy of the whole picture.
 bool SdlRenderer::blendScaled(const Texture2D& texture, const SDL_Rect& src, const SDL_Rect& dst,
                               Color4B tint) {
-    const uint32_t format = target_->format->format;
-    const bool withAlpha = format == SDL_PIXELFORMAT_ARGB8888;
-    if (!withAlpha && format != SDL_PIXELFORMAT_RGB888) return false;
+    constexpr int kBandRows = 32;
     SDL_Rect area{0, 0, target_->w, target_->h}, shown;
     if (!clips_.empty()) {
         const SDL_Rect clip{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
         if (!SDL_IntersectRect(&area, &clip, &area)) return true;
     }
     if (!SDL_IntersectRect(&dst, &area, &shown)) return true;
-    SDL_RenderFlush(renderer_);  // what SDL has queued lies below
-    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+    band_.resize(size_t(shown.w) * kBandRows);
+    SDL_Surface* band = SDL_CreateRGBSurfaceWithFormatFrom(band_.data(), shown.w, kBandRows, 32, shown.w * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!band) return false;
+    SDL_SetSurfaceBlendMode(band, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceColorMod(band, tint.r, tint.g, tint.b);
+    SDL_SetSurfaceAlphaMod(band, tint.a);
     const uint64_t stepX = (uint64_t(src.w) << 16) / uint64_t(dst.w);
     const uint64_t stepY = (uint64_t(src.h) << 16) / uint64_t(dst.h);
     columns_.resize(size_t(shown.w));
@@ -479,37 +481,21 @@ bool SdlRenderer::blendScaled(const Texture2D& texture, const SDL_Rect& src, con
             uint32_t(src.x) + uint32_t((stepX / 2 + uint64_t(shown.x - dst.x + i) * stepX) >> 16);
     const uint32_t* texels = reinterpret_cast<const uint32_t*>(texture.getPixels().data());
     const size_t rowTexels = size_t(texture.getPixelsWide());
-    const uint32_t tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
-    const bool tinted = (tr & tg & tb) != 255;
-    for (int j = 0; j < shown.h; ++j) {
-        const size_t sy = size_t(src.y) + size_t((stepY / 2 + uint64_t(shown.y - dst.y + j) * stepY) >> 16);
-        const uint32_t* row = texels + sy * rowTexels;
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
-                                                size_t(shown.y + j) * size_t(target_->pitch)) +
-                    shown.x;
-        for (int i = 0; i < shown.w; ++i) {
-            uint8_t texel[4];
-            std::memcpy(texel, &row[columns_[size_t(i)]], 4);  // R, G, B, A in memory
-            uint32_t r = texel[0], g = texel[1], b = texel[2], a = texel[3];
-            if (ta != 255) a = a * ta / 255;
-            if (a == 0) continue;
-            if (tinted) {
-                r = r * tr / 255;
-                g = g * tg / 255;
-                b = b * tb / 255;
-            }
-            const uint32_t d = out[i];
-            if (a < 255) {
-                const uint32_t keep = 255 - a;
-                r = r * a / 255 + keep * ((d >> 16) & 0xff) / 255;
-                g = g * a / 255 + keep * ((d >> 8) & 0xff) / 255;
-                b = b * a / 255 + keep * (d & 0xff) / 255;
-                a = a + keep * (d >> 24) / 255;
-            }
-            out[i] = (withAlpha ? a << 24 : 0) | r << 16 | g << 8 | b;
+    SDL_RenderFlush(renderer_);         // what SDL has queued lies below
+    SDL_SetClipRect(target_, nullptr);  // the band is cut to the clip already
+    for (int top = 0; top < shown.h; top += kBandRows) {
+        const int rows = std::min(kBandRows, shown.h - top);
+        for (int j = 0; j < rows; ++j) {
+            const uint64_t y = uint64_t(shown.y - dst.y + top + j);
+            const uint32_t* row =
+                texels + (size_t(src.y) + size_t((stepY / 2 + y * stepY) >> 16)) * rowTexels;
+            uint32_t* out = band_.data() + size_t(j) * size_t(shown.w);
+            for (int i = 0; i < shown.w; ++i) out[i] = row[columns_[size_t(i)]];
         }
+        SDL_Rect from{0, 0, shown.w, rows}, to{shown.x, shown.y + top, shown.w, rows};
+        SDL_BlitSurface(band, &from, target_, &to);
     }
-    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    SDL_FreeSurface(band);
     ++stats_.drawCalls;
     ++stats_.quads;
     return true;

@@ -163,7 +163,8 @@ private:
         uint64_t lastFrame = 0;
     };
     std::unordered_map<uint64_t, PixelsSurface> pixelSurfaces_;
-    std::vector<uint32_t> columns_;  // blendScaled: the texture column of each pixel column
+    // blendScaled: the texture column of each pixel column, and the band of sampled rows.
+    std::vector<uint32_t> columns_, band_;
     uint64_t frame_ = 0;
     std::vector<ClipRect> clips_;
 
