@@ -266,25 +266,30 @@ void Host::installEngine() {
         // screen costs a visit of the tree a frame, not a draw (updates and actions still
         // run every frame).
         director->setDrawHook([this](Scene* scene) {
-            if (deferDraw()) return;
+            if (deferDraw(scene)) return;
             renderer_->drawFrameIfChanged(scene);
         });
     } else if (renderer_) {
         // Every frame drawn, to measure or check drawing.
         director->setDrawHook([this](Scene* scene) {
-            if (deferDraw()) return;
+            if (deferDraw(scene)) return;
             renderer_->drawFrame(scene);
         });
     }
 }
 
 // A frame whose own work (input, call-backs, building a screen, updates) has already taken
-// kDrawBudget (6 ms) leaves the last picture up and draws at the next frame: a screen that opens
-// then costs two ordinary frames instead of one long one (drawing a whole frame in software
-// takes about 15 ms). Never two frames running, so a frame is drawn at least every other.
-bool Host::deferDraw() {
+// kDrawBudget (6 ms), and the first frame of a new scene (which builds it), leave the last
+// picture up and draw at the next frame: a screen that opens then costs two ordinary frames
+// instead of one long one (drawing a whole new screen in software takes up to 10 ms). A new
+// scene always waits, since a build just under the budget plus its first drawing is a long
+// frame too: the frame would be short or long by chance. Never two frames running, so a
+// frame is drawn at least every other.
+bool Host::deferDraw(const Scene* scene) {
     constexpr auto kDrawBudget = std::chrono::milliseconds(6);
-    if (!drawDeferred_ && std::chrono::steady_clock::now() - frameBegin_ > kDrawBudget) {
+    const bool newScene = scene != drawnScene_;
+    drawnScene_ = scene;
+    if (!drawDeferred_ && (newScene || std::chrono::steady_clock::now() - frameBegin_ > kDrawBudget)) {
         drawDeferred_ = true;
         return true;
     }

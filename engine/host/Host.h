@@ -121,7 +121,7 @@ public:
 private:
     void traceBegin(std::string_view key);
     void traceCommitted();
-    bool deferDraw();
+    bool deferDraw(const Scene* scene);
     void tidyUp();
 
     HostConfig config_;
@@ -144,7 +144,8 @@ private:
     // drawing to the next (see the draw hook in Host.cpp).
     std::chrono::steady_clock::time_point frameBegin_{};
     bool drawDeferred_ = false;
-    Scene* lastScene_ = nullptr;  // compared only: the screen of the last frame
+    const Scene* drawnScene_ = nullptr;  // compared only: the scene the draw hook last saw
+    Scene* lastScene_ = nullptr;         // compared only: the screen of the last frame
     bool tidyPending_ = false;
     int tidyWaited_ = 0;
     uint64_t frames_ = 0;
