@@ -146,6 +146,7 @@ private:
     bool drawDeferred_ = false;
     const Scene* drawnScene_ = nullptr;  // compared only: the scene the draw hook last saw
     Scene* lastScene_ = nullptr;         // compared only: the screen of the last frame
+    uint64_t lastLayers_ = 0;            // the pop-ups open in the last frame (openLayersKey)
     bool tidyPending_ = false;
     int tidyWaited_ = 0;
     uint64_t frames_ = 0;
