@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
@@ -227,6 +228,62 @@ void BM_Frame_SoftwareRenderer_PopupOpening(benchmark::State& state) {
     d->applyPendingScene();
 }
 BENCHMARK(BM_Frame_SoftwareRenderer_PopupOpening)->Unit(benchmark::kMillisecond);
+
+// A screen fitted to a window of another shape (800 x 1422 pixels for the 800 x 1280 design
+// at 0.984 pixels a unit): its full-screen map and frame and ten panels, all drawn slightly
+// scaled, frame after frame. The software renderer samples each scaled picture from its own
+// pixels.
+void BM_Frame_SoftwareRenderer_FittedScreen(benchmark::State& state) {
+    auto picture = [](int w, int h, uint8_t alpha, const char* key) {
+        Image img;
+        img.width = w;
+        img.height = h;
+        img.rgba.resize(size_t(w) * size_t(h) * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = &img.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                p[0] = uint8_t(x);
+                p[1] = uint8_t(y);
+                p[2] = uint8_t(x + y);
+                p[3] = (x + y) % 7 == 0 ? uint8_t(alpha / 2) : alpha;
+            }
+        return TextureCache::getInstance().addImage(img, key);
+    };
+    sharedScene();  // the director and the resource folder
+    constexpr float kScale = 0.984f;
+    RefPtr<Scene> scene(Scene::create());
+    for (auto [alpha, key] :
+         {std::pair<uint8_t, const char*>{255, "bench:fit-map"}, {200, "bench:fit-frame"}}) {
+        Sprite* s = Sprite::createWithTexture(picture(800, 1280, alpha, key));
+        s->setPosition(400, 711);
+        s->setScale(kScale, kScale * 1422 / 1280);  // stretched to the window's height
+        scene->addChild(s);
+    }
+    Texture2D* panel = picture(560, 130, 230, "bench:fit-panel");
+    for (int i = 0; i < 10; ++i) {
+        Sprite* s = Sprite::createWithTexture(panel);
+        s->setPosition(400, float(120 + 125 * i));
+        s->setScale(kScale);
+        scene->addChild(s);
+    }
+    Director* d = Director::getInstance();
+    RefPtr<Scene> before(d->getRunningScene());
+    d->replaceScene(scene.get());
+    d->applyPendingScene();
+    auto renderer = SdlRenderer::createOffscreen(800, 1422);
+    renderer->setContentScale(1);
+    d->setDrawHook([&renderer](Scene* s) {
+        renderer->beginFrame();
+        renderer->drawScene(s);
+        renderer->endFrame();
+    });
+    for (auto _ : state) d->mainLoop(0.025f);
+    d->setDrawHook(nullptr);
+    state.counters["draw_calls"] = renderer->getStats().drawCalls;
+    d->replaceScene(before.get());
+    d->applyPendingScene();
+}
+BENCHMARK(BM_Frame_SoftwareRenderer_FittedScreen)->Unit(benchmark::kMillisecond);
 
 void BM_Frame_Headless_NoDrawing(benchmark::State& state) {
     FrameScene& fs = sharedScene();

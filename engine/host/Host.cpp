@@ -34,6 +34,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/TtfFontCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -42,6 +43,26 @@ namespace fs = std::filesystem;
 namespace qv {
 
 namespace {
+
+// Which pop-ups are open, as one number: the visible layers on the screen (and those a layer
+// opens over itself), as FrameTimes names a view, by their addresses.
+uint64_t openLayersKey(Scene* scene) {
+    if (!scene || scene->getChildren().empty()) return 0;
+    uint64_t key = 0xcbf29ce484222325ull;
+    auto add = [&key](const Node* n) {
+        key = (key ^ uint64_t(reinterpret_cast<uintptr_t>(n))) * 0x100000001b3ull;
+    };
+    auto isLayer = [](const Node* n) { return n->isVisible() && dynamic_cast<const Layer*>(n) != nullptr; };
+    for (const Node* child : scene->getChildren().front()->getChildren()) {
+        if (!isLayer(child)) continue;
+        add(child);
+        for (const Node* inner : child->getChildren())
+            if (isLayer(inner)) add(inner);
+    }
+    for (size_t i = 1; i < scene->getChildren().size(); ++i)
+        if (isLayer(scene->getChildren()[i])) add(scene->getChildren()[i]);
+    return key;
+}
 
 constexpr double kTidySeconds = 0.006;  // the spare time a frame needs for tidyUp
 constexpr double kMaxFrameSeconds = 0.1;
@@ -266,25 +287,30 @@ void Host::installEngine() {
         // screen costs a visit of the tree a frame, not a draw (updates and actions still
         // run every frame).
         director->setDrawHook([this](Scene* scene) {
-            if (deferDraw()) return;
+            if (deferDraw(scene)) return;
             renderer_->drawFrameIfChanged(scene);
         });
     } else if (renderer_) {
         // Every frame drawn, to measure or check drawing.
         director->setDrawHook([this](Scene* scene) {
-            if (deferDraw()) return;
+            if (deferDraw(scene)) return;
             renderer_->drawFrame(scene);
         });
     }
 }
 
 // A frame whose own work (input, call-backs, building a screen, updates) has already taken
-// kDrawBudget (6 ms) leaves the last picture up and draws at the next frame: a screen that opens
-// then costs two ordinary frames instead of one long one (drawing a whole frame in software
-// takes about 15 ms). Never two frames running, so a frame is drawn at least every other.
-bool Host::deferDraw() {
+// kDrawBudget (6 ms), and the first frame of a new scene (which builds it), leave the last
+// picture up and draw at the next frame: a screen that opens then costs two ordinary frames
+// instead of one long one (drawing a whole new screen in software takes up to 10 ms). A new
+// scene always waits, since a build just under the budget plus its first drawing is a long
+// frame too: the frame would be short or long by chance. Never two frames running, so a
+// frame is drawn at least every other.
+bool Host::deferDraw(const Scene* scene) {
     constexpr auto kDrawBudget = std::chrono::milliseconds(6);
-    if (!drawDeferred_ && std::chrono::steady_clock::now() - frameBegin_ > kDrawBudget) {
+    const bool newScene = scene != drawnScene_;
+    drawnScene_ = scene;
+    if (!drawDeferred_ && (newScene || std::chrono::steady_clock::now() - frameBegin_ > kDrawBudget)) {
         drawDeferred_ = true;
         return true;
     }
@@ -379,12 +405,14 @@ bool Host::step(const BeforeFrame& beforeFrame) {
     last_ = now;
     director->mainLoop(float(dt));
     traceCommitted();
-    // Every 2 s of frames, and after the screen changed, the big pictures the screens left
-    // behind are let go and the memory freed goes back to the system (tidyUp), in the
-    // frame's spare time.
+    // Every 2 s of frames, and after the screen changed or a pop-up opened or closed, the big
+    // pictures the screens left behind are let go and the memory freed goes back to the
+    // system (tidyUp), in the frame's spare time.
     Scene* scene = director->getRunningScene();
-    if (++frames_ % 80 == 0 || scene != lastScene_) tidyPending_ = true;
+    const uint64_t layers = openLayersKey(scene);
+    if (++frames_ % 80 == 0 || scene != lastScene_ || layers != lastLayers_) tidyPending_ = true;
     lastScene_ = scene;
+    lastLayers_ = layers;
     // QV_TIMING=NAME ends the run at the first frame of a view named NAME... (FrameTimes.h).
     if (timing_ && timing_->endFrame(scene) && !timingStopAt_.empty() &&
         timing_->view().rfind(timingStopAt_, 0) == 0) {

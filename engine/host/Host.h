@@ -129,7 +129,7 @@ public:
 private:
     void traceBegin(std::string_view key);
     void traceCommitted();
-    bool deferDraw();
+    bool deferDraw(const Scene* scene);
     void tidyUp();
 
     HostConfig config_;
@@ -153,7 +153,9 @@ private:
     // drawing to the next (see the draw hook in Host.cpp).
     std::chrono::steady_clock::time_point frameBegin_{};
     bool drawDeferred_ = false;
-    Scene* lastScene_ = nullptr;  // compared only: the screen of the last frame
+    const Scene* drawnScene_ = nullptr;  // compared only: the scene the draw hook last saw
+    Scene* lastScene_ = nullptr;         // compared only: the screen of the last frame
+    uint64_t lastLayers_ = 0;            // the pop-ups open in the last frame (openLayersKey)
     bool tidyPending_ = false;
     int tidyWaited_ = 0;
     uint64_t frames_ = 0;

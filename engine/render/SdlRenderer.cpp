@@ -18,13 +18,10 @@ namespace qv {
 
 namespace {
 // A copy not drawn for this many drawn frames is dropped (its Texture2D may be gone). In
-// software a copy is plain memory beside the texture's own pixels, and making it again is
-// one copy of the rows: copies of pictures no longer shown go after a few frames, so a
-// screen left behind does not keep a second set of its pictures.
+// software a copy (of a turned or skewed picture) is plain memory beside the texture's own
+// pixels, and making it again is one copy of the rows: such copies go after a few frames.
 constexpr uint64_t kIdleFrames = 600;
 constexpr uint64_t kIdleFramesSoftware = 3;
-// Smaller pictures are scaled as they are drawn: cheap, and not worth a copy each.
-constexpr int64_t kScaledCopyMinPixels = 128 * 128;
 
 bool same(float a, float b) {
     return std::fabs(a - b) < 1e-3f;
@@ -120,8 +117,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int widthPx, int heigh
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
-    for (auto& [key, copy] : scaled_)
-        if (copy.texture) SDL_DestroyTexture(copy.texture);
+    for (auto& [id, p] : pixelSurfaces_) SDL_FreeSurface(p.surface);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -136,6 +132,9 @@ void SdlRenderer::beginFrame(Color4B clear) {
     indices_.clear();
     batchTexture_ = nullptr;
     updateScale();
+    // The software renderer of a window draws on the window's surface (SDL's, the same one
+    // for the window's life: it is not resizable).
+    target_ = surface_ ? surface_ : hardware_ ? nullptr : SDL_GetWindowSurface(window_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
@@ -161,10 +160,10 @@ void SdlRenderer::endFrame() {
             ++it;
         }
     }
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (frame_ - it->second.lastFrame > kIdleFramesSoftware) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = scaled_.erase(it);
+    for (auto it = pixelSurfaces_.begin(); it != pixelSurfaces_.end();) {
+        if (frame_ - it->second.lastFrame > idle) {
+            SDL_FreeSurface(it->second.surface);  // the pixels stay the texture's
+            it = pixelSurfaces_.erase(it);
         } else {
             ++it;
         }
@@ -370,16 +369,14 @@ bool SdlRenderer::copyUpright(const Texture2D& texture, const Vec2 (&c)[4], cons
     SDL_FRect dst{centre.x - lenU / 2, centre.y - lenV / 2, lenU, lenV};
     flush();
     if (clipIsEmpty()) return true;
-    SDL_Texture* tex = nullptr;
     if (angle == 0 && flip == SDL_FLIP_NONE) {
         // A plain copy: SDL's copy with a turn or a flip always makes a turned picture in a
         // new surface first. A scaled copy reaching past the frame is cut to whole texels
         // that show, since SDL scales such a copy into a temporary picture of its whole size.
         if (!cutToVisible(src, dst)) return true;
-        if ((tex = scaledCopy(texture, src, dst))) src = {0, 0, int(dst.w), int(dst.h)};
+        if (blitFromPixels(texture, src, dst, tint)) return true;
     }
-    if (!tex) tex = textureFor(texture);
-    if (tex) copyTinted(tex, src, dst, angle, flip, tint);
+    if (SDL_Texture* tex = textureFor(texture)) copyTinted(tex, src, dst, angle, flip, tint);
     return true;
 }
 
@@ -398,58 +395,110 @@ void SdlRenderer::copyTinted(SDL_Texture* tex, const SDL_Rect& src, const SDL_FR
     ++stats_.quads;
 }
 
-// A picture drawn at the same scaled size two frames running (a screen fitted to a taller
-// or narrower window, a window smaller than the design) gets a copy at that size, drawn
-// unscaled from then on: SDL's software renderer blends an unscaled copy several times
-// faster than it scales and blends. The copy goes like the plain ones once not drawn, and
-// pictures that keep changing size (a pop-up growing in) are scaled as they are drawn.
-SDL_Texture* SdlRenderer::scaledCopy(const Texture2D& texture, const SDL_Rect& src, const SDL_FRect& dst) {
-    const int w = int(dst.w), h = int(dst.h);  // the size SDL copies to
-    if (w == src.w && h == src.h) return nullptr;
-    if (w <= 0 || h <= 0 || int64_t(w) * h < kScaledCopyMinPixels) return nullptr;
-    const ScaledKey key{texture.getId(), src.x, src.y, src.w, src.h, w, h};
-    ScaledCopy& copy = scaled_[key];
-    const uint64_t askedBefore = copy.lastFrame;
-    copy.lastFrame = frame_;
-    if (copy.texture && copy.version == texture.getVersion()) return copy.texture;
-    if (askedBefore + 1 != frame_) return nullptr;  // not (yet) a steady size
-    const int tw = texture.getPixelsWide(), th = texture.getPixelsHigh();
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture.getPixels().data()),
-                                                           tw, th, 32, tw * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!copy.texture) {  // else a changed picture, redrawn into its copy
-        copy.texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (copy.texture) SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
-    }
-    // Scaled straight into the copy's own pixels (nearest texel, as SDL scales a copy).
-    void* pixels = nullptr;
-    int pitch = 0;
-    bool made = false;
-    if (from && copy.texture && SDL_LockTexture(copy.texture, nullptr, &pixels, &pitch) == 0) {
-        if (SDL_Surface* to =
-                SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_RGBA32)) {
-            SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
-            SDL_Rect s = src, d{0, 0, w, h};
-            made = SDL_BlitScaled(from, &s, to, &d) == 0;
-            SDL_FreeSurface(to);
-        }
-        SDL_UnlockTexture(copy.texture);
-    }
-    if (from) SDL_FreeSurface(from);
-    if (!made) {
-        if (copy.texture) SDL_DestroyTexture(copy.texture);
-        copy.texture = nullptr;
+// A surface over the texture's own pixels (SDL copies nothing for it), remade when the
+// texture's pixels moved or changed.
+SDL_Surface* SdlRenderer::pixelsSurface(const Texture2D& texture) {
+    PixelsSurface& p = pixelSurfaces_[texture.getId()];
+    p.lastFrame = frame_;
+    const uint8_t* pixels = texture.getPixels().data();
+    if (p.surface && p.pixels == pixels && p.version == texture.getVersion()) return p.surface;
+    if (p.surface) SDL_FreeSurface(p.surface);
+    const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+    p.surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels), w, h, 32, w * 4,
+                                                   SDL_PIXELFORMAT_RGBA32);
+    p.pixels = pixels;
+    p.version = texture.getVersion();
+    if (!p.surface) {
+        pixelSurfaces_.erase(texture.getId());
         return nullptr;
     }
-    ++stats_.uploads;
-    // The plain copy, if nothing else drew it this frame, goes now rather than in a few
-    // frames: two copies of a screen-sized picture are what a window's memory cannot spare.
-    if (auto it = textures_.find(texture.getId()); it != textures_.end() && it->second.lastFrame < frame_) {
-        SDL_DestroyTexture(it->second.texture);
-        textures_.erase(it);
+    SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_BLEND);
+    return p.surface;
+}
+
+// A plain copy in software, blitted from the texture's own pixels onto the frame as SDL's
+// software renderer blits its copy of them (the destination's corner and size cut to whole
+// pixels, the source to the picture): the same pixels, without a second copy of the
+// picture or its upload. A scaled copy reaching past the frame is left to SDL, which scales
+// it whole into a temporary picture first rather than lose its proportions at the edge.
+bool SdlRenderer::blitFromPixels(const Texture2D& texture, SDL_Rect src, const SDL_FRect& dstF,
+                                 Color4B tint) {
+    if (!target_) return false;
+    SDL_Rect dst{int(dstF.x), int(dstF.y), int(dstF.w), int(dstF.h)};
+    const SDL_Rect whole{0, 0, texture.getPixelsWide(), texture.getPixelsHigh()};
+    if (!SDL_IntersectRect(&src, &whole, &src) || dst.w <= 0 || dst.h <= 0) return true;
+    const bool scaled = src.w != dst.w || src.h != dst.h;
+    if (scaled && blendScaled(texture, src, dst, tint)) return true;
+    if (scaled && (dst.x < 0 || dst.y < 0 || dst.x + dst.w > target_->w || dst.y + dst.h > target_->h))
+        return false;
+    SDL_Surface* from = pixelsSurface(texture);
+    if (!from) return false;
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies below
+    if (clips_.empty()) {
+        SDL_SetClipRect(target_, nullptr);
+    } else {
+        const SDL_Rect clip{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
+        SDL_SetClipRect(target_, &clip);
     }
-    copy.version = texture.getVersion();
-    return copy.texture;
+    SDL_SetSurfaceColorMod(from, tint.r, tint.g, tint.b);
+    SDL_SetSurfaceAlphaMod(from, tint.a);
+    if (scaled)
+        SDL_BlitScaled(from, &src, target_, &dst);
+    else
+        SDL_BlitSurface(from, &src, target_, &dst);
+    // SDL sets the surface's clip again before it draws on it.
+    SDL_SetClipRect(target_, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.quads;
+    return true;
+}
+
+// A scaled copy from the texture's own pixels straight onto the frame, nearest texel (the
+// texel under each pixel's centre, in SDL's 16.16 steps): bands of rows of the visible part
+// are sampled into a small picture and blitted by SDL as a plain copy, which blends several
+// times faster than SDL's scaling blitter and needs no scaled copy of the whole picture.
+bool SdlRenderer::blendScaled(const Texture2D& texture, const SDL_Rect& src, const SDL_Rect& dst,
+                              Color4B tint) {
+    constexpr int kBandRows = 32;
+    SDL_Rect area{0, 0, target_->w, target_->h}, shown;
+    if (!clips_.empty()) {
+        const SDL_Rect clip{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    if (!SDL_IntersectRect(&dst, &area, &shown)) return true;
+    band_.resize(size_t(shown.w) * kBandRows);
+    SDL_Surface* band = SDL_CreateRGBSurfaceWithFormatFrom(band_.data(), shown.w, kBandRows, 32, shown.w * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!band) return false;
+    SDL_SetSurfaceBlendMode(band, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceColorMod(band, tint.r, tint.g, tint.b);
+    SDL_SetSurfaceAlphaMod(band, tint.a);
+    const uint64_t stepX = (uint64_t(src.w) << 16) / uint64_t(dst.w);
+    const uint64_t stepY = (uint64_t(src.h) << 16) / uint64_t(dst.h);
+    columns_.resize(size_t(shown.w));
+    for (int i = 0; i < shown.w; ++i)
+        columns_[size_t(i)] =
+            uint32_t(src.x) + uint32_t((stepX / 2 + uint64_t(shown.x - dst.x + i) * stepX) >> 16);
+    const uint32_t* texels = reinterpret_cast<const uint32_t*>(texture.getPixels().data());
+    const size_t rowTexels = size_t(texture.getPixelsWide());
+    SDL_RenderFlush(renderer_);         // what SDL has queued lies below
+    SDL_SetClipRect(target_, nullptr);  // the band is cut to the clip already
+    for (int top = 0; top < shown.h; top += kBandRows) {
+        const int rows = std::min(kBandRows, shown.h - top);
+        for (int j = 0; j < rows; ++j) {
+            const uint64_t y = uint64_t(shown.y - dst.y + top + j);
+            const uint32_t* row =
+                texels + (size_t(src.y) + size_t((stepY / 2 + y * stepY) >> 16)) * rowTexels;
+            uint32_t* out = band_.data() + size_t(j) * size_t(shown.w);
+            for (int i = 0; i < shown.w; ++i) out[i] = row[columns_[size_t(i)]];
+        }
+        SDL_Rect from{0, 0, shown.w, rows}, to{shown.x, shown.y + top, shown.w, rows};
+        SDL_BlitSurface(band, &from, target_, &to);
+    }
+    SDL_FreeSurface(band);
+    ++stats_.drawCalls;
+    ++stats_.quads;
+    return true;
 }
 
 bool SdlRenderer::cutToVisible(SDL_Rect& src, SDL_FRect& dst) const {

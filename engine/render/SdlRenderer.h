@@ -1,8 +1,10 @@
 // The SDL2 renderer: draws a visited scene graph into a window or an off-screen picture.
 // Making one installs the caches' image source for sprites unless another is installed.
-// It owns its SDL_Renderer (and, off screen, the surface it draws on), and copies of the
-// textures it has drawn (GPU textures, or surfaces in software), keyed by Texture2D id and
-// refreshed when the texture's version changes; copies unused for a while are dropped.
+// It owns its SDL_Renderer (and, off screen, the surface it draws on). On a GPU it keeps a
+// copy of each texture it has drawn, keyed by Texture2D id and refreshed when the texture's
+// version changes; copies unused for a while are dropped. In software the pictures drawn
+// as upright copies (nearly all of them) are blitted from the texture's own pixels, so a
+// picture is in memory once; only turned or skewed ones get a copy, for a few frames.
 //
 // Checklist
 //   [x] textured quads with any 2D affine transform (x and y scale, rotation, skew),
@@ -95,6 +97,7 @@ public:
         int uploads = 0;    // textures created or refreshed in the last frame
     };
     [[nodiscard]] const Stats& getStats() const { return stats_; }
+    // Copies of textures held for drawing (not the plain blits of software, which copy nothing).
     [[nodiscard]] size_t getCachedTextureCount() const { return textures_.size(); }
     [[nodiscard]] SDL_Renderer* getSdlRenderer() const { return renderer_; }
 
@@ -127,7 +130,9 @@ private:
     void copyTinted(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, double angle, int flip,
                     Color4B tint);
     bool copyTurned(const Texture2D& texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color4B tint);
-    SDL_Texture* scaledCopy(const Texture2D& texture, const SDL_Rect& src, const SDL_FRect& dst);
+    bool blitFromPixels(const Texture2D& texture, SDL_Rect src, const SDL_FRect& dst, Color4B tint);
+    SDL_Surface* pixelsSurface(const Texture2D& texture);
+    bool blendScaled(const Texture2D& texture, const SDL_Rect& src, const SDL_Rect& dst, Color4B tint);
     bool fillUpright(const Vec2 (&corners)[4], Color4B color);
     [[nodiscard]] bool clipIsEmpty() const;
     bool cutToVisible(SDL_Rect& src, SDL_FRect& dst) const;
@@ -141,6 +146,7 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off screen only
+    SDL_Surface* target_ = nullptr;   // software: what the renderer draws on (not owned)
     SDL_Window* window_ = nullptr;    // not owned
     bool hardware_ = false;
     int width_ = 0, height_ = 0;
@@ -148,25 +154,17 @@ private:
     float scale_ = 1;
 
     std::unordered_map<uint64_t, CachedTexture> textures_;
-    // Software only: pictures kept at the scaled size they are drawn at (scaledCopy).
-    struct ScaledKey {
-        uint64_t id;
-        int x, y, w, h, toW, toH;
-        bool operator==(const ScaledKey&) const = default;
-    };
-    struct ScaledKeyHash {
-        size_t operator()(const ScaledKey& k) const {
-            uint64_t h = k.id * 0x9e3779b97f4a7c15ull;
-            for (int v : {k.x, k.y, k.w, k.h, k.toW, k.toH}) h = (h ^ uint32_t(v)) * 0x100000001b3ull;
-            return size_t(h);
-        }
-    };
-    struct ScaledCopy {  // of the key's size
-        SDL_Texture* texture = nullptr;
+    // Software only: surfaces over textures' own pixels (no copy), keyed by Texture2D id. A
+    // surface is used only while its texture's pixels are where and what they were.
+    struct PixelsSurface {
+        SDL_Surface* surface = nullptr;
+        const uint8_t* pixels = nullptr;
         uint64_t version = 0;
         uint64_t lastFrame = 0;
     };
-    std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;
+    std::unordered_map<uint64_t, PixelsSurface> pixelSurfaces_;
+    // blendScaled: the texture column of each pixel column, and the band of sampled rows.
+    std::vector<uint32_t> columns_, band_;
     uint64_t frame_ = 0;
     std::vector<ClipRect> clips_;
 

@@ -133,8 +133,9 @@ TEST_F(HostTest, BackgroundStopsEveryTimerAndTheMusicAndForegroundResumesThem) {
     EXPECT_GT(mover->getPosition().x, xThen);
 }
 
-// A frame whose own work runs long (a screen being built) leaves its drawing to the next
-// frame, but never two frames running: under steady heavy work every other frame is drawn.
+// A frame whose own work runs long (a screen being built), and the first frame of a new
+// scene, leave their drawing to the next frame, but never two frames running: under steady
+// heavy work every other frame is drawn.
 TEST_F(HostTest, AFrameThatRanLongDrawsAtTheNextFrameNeverTwoRunning) {
     HostConfig config;
     config.drawFrames = true;
@@ -152,8 +153,12 @@ TEST_F(HostTest, AFrameThatRanLongDrawsAtTheNextFrameNeverTwoRunning) {
             }
         },
         "work");
-    steps(2);
     uint64_t drawn = host_->getFramesDrawn();
+    steps(1);  // the new scene's first frame is not drawn...
+    EXPECT_EQ(host_->getFramesDrawn(), drawn);
+    steps(1);  // ...its picture comes with the next
+    EXPECT_EQ(host_->getFramesDrawn(), drawn + 1);
+    drawn = host_->getFramesDrawn();
     steps(1);  // quick frames are drawn
     EXPECT_EQ(host_->getFramesDrawn(), drawn + 1);
     slowFrames = 1;

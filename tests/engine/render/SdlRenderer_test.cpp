@@ -168,9 +168,13 @@ TEST_P(TintTest, OpacityAndTintMixWithWhatIsBelow) {
     s->setColor(m.tint);
     s->setOpacity(m.opacity);
     parent->addChild(s);
-    Image img = capture(root);
-    EXPECT_TRUE(near(pixelAt(img, 50, 50), m.expected, 3)) << m.name << ": " << pixelAt(img, 50, 50);
-    EXPECT_EQ(pixelAt(img, 5, 5), WHITE);
+    for (float scale : {1.0f, 1.5f, 0.75f}) {  // copied as it is, and scaled both ways
+        s->setScale(scale);
+        Image img = capture(root);
+        EXPECT_TRUE(near(pixelAt(img, 50, 50), m.expected, 3))
+            << m.name << " at " << scale << ": " << pixelAt(img, 50, 50);
+        EXPECT_EQ(pixelAt(img, 5, 5), WHITE);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -219,7 +223,10 @@ TEST_F(SdlRendererTest, ClipOfAScaledNodeFollowsItsTransform) {
     EXPECT_EQ(pixelAt(img, 20, 8), BLACK);
 }
 
-TEST_F(SdlRendererTest, ChangedTexturePixelsAreUploadedAgain) {
+// In software an upright picture is blitted from its own pixels: nothing is copied or
+// uploaded, and changed pixels show at once. A turned one needs a copy, made again when the
+// pixels change.
+TEST_F(SdlRendererTest, ChangedTexturePixelsShowAtOnceAndOnlyTurnedPicturesAreCopied) {
     auto r = SdlRenderer::createOffscreen(100, 100);
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->isHardware());
@@ -234,17 +241,22 @@ TEST_F(SdlRendererTest, ChangedTexturePixelsAreUploadedAgain) {
         const uint8_t* p = &px[(49 * 100 + 50) * 4];
         return Color4B(p[0], p[1], p[2], p[3]);
     };
+    auto paint = [&](Color4B c) {
+        tex->setPixels(10, 10, pixels(10, 10, c));
+        return probe();
+    };
     EXPECT_EQ(probe(), RED);
+    EXPECT_EQ(paint(BLUE), BLUE);
+    EXPECT_EQ(paint(GREEN), GREEN);
+    EXPECT_EQ(r->getStats().uploads, 0);
+    EXPECT_EQ(r->getCachedTextureCount(), 0u);
+
+    s->setRotation(30);
+    EXPECT_EQ(paint(RED), RED);
     EXPECT_EQ(r->getStats().uploads, 1);
     EXPECT_EQ(probe(), RED);
     EXPECT_EQ(r->getStats().uploads, 0);  // cached
-    std::vector<uint8_t> blue(10 * 10 * 4);
-    for (size_t i = 0; i < blue.size(); i += 4) {
-        blue[i + 2] = 255;
-        blue[i + 3] = 255;
-    }
-    tex->setPixels(10, 10, blue);
-    EXPECT_EQ(probe(), BLUE);
+    EXPECT_EQ(paint(BLUE), BLUE);
     EXPECT_EQ(r->getStats().uploads, 1);
     EXPECT_EQ(r->getCachedTextureCount(), 1u);
 }
@@ -295,12 +307,19 @@ TEST_F(SdlRendererTest, PictureReachingPastTheFrameOrClipIsCutWhereItShows) {
     EXPECT_EQ(pixelAt(clipped, 18, 50), BLACK);
     EXPECT_EQ(pixelAt(clipped, 42, 50), BLACK);
     EXPECT_EQ(pixelAt(clipped, 30, 62), BLACK);
+    // What SDL draws after a picture blitted inside a clip is still cut by that clip.
+    auto* strip = LayerColor::create(GREEN, 100, 4);
+    strip->setPosition(0, 48);
+    clip->addChild(strip);
+    Image striped = capture(clip);
+    EXPECT_EQ(pixelAt(striped, 30, 50), GREEN);
+    EXPECT_EQ(pixelAt(striped, 10, 50), BLACK);
+    EXPECT_EQ(pixelAt(striped, 50, 50), BLACK);
 }
 
-// A picture drawn at the same scaled size frame after frame is kept at that size and copied
-// unscaled: the frames look the same as the first one, scaled as it was drawn, and the
-// picture's plain copy goes at once.
-TEST_F(SdlRendererTest, PictureKeptAtASteadyScaledSizeLooksTheSameAndLeavesNoPlainCopy) {
+// A scaled picture is sampled from its own pixels each frame: every frame the same, no copy
+// of it kept, and a new size drawn as such at once.
+TEST_F(SdlRendererTest, ScaledPictureLooksTheSameEveryFrameWithoutACopy) {
     auto r = SdlRenderer::createOffscreen(400, 400);
     ASSERT_TRUE(r);
     Director::getInstance()->setDesignResolutionSize(400, 400, ResolutionPolicy::FixedWidth);
@@ -323,6 +342,8 @@ TEST_F(SdlRendererTest, PictureKeptAtASteadyScaledSizeLooksTheSameAndLeavesNoPla
     EXPECT_EQ(at(frames[0], 60, 200), RED);
     EXPECT_EQ(at(frames[0], 340, 200), BLUE);
     EXPECT_EQ(at(frames[0], 40, 200), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(at(frames[0], 250, 136), Color4B(0, 0, 0, 255));  // 125 rows: 138..262
+    EXPECT_EQ(at(frames[0], 250, 140), BLUE);
     for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i], frames[0]) << "frame " << i;
     EXPECT_EQ(r->getCachedTextureCount(), 0u);
     // A new size is scaled as it is drawn again, and looks as such.
@@ -390,16 +411,26 @@ TEST_F(SdlRendererTest, WindowWithoutGpuFallsBackToSoftware) {
         ASSERT_TRUE(r);
         EXPECT_FALSE(r->isOffscreen());
         EXPECT_EQ(r->getWidth(), 100);
+        // A filled rectangle (SDL draws it) and a picture (blitted on the window's surface).
+        auto* root = Node::create();
         auto* rect = LayerColor::create(RED, 20, 10);
         rect->setPosition(30, 40);
+        root->addChild(rect);
+        auto* sprite = Sprite::createWithTexture(solid(10, 10, BLUE));
+        sprite->setPosition(70, 20);
+        root->addChild(sprite);
         r->beginFrame();
         EXPECT_FLOAT_EQ(r->getContentScale(), 1);  // the director's: 100 px for 100 units
-        r->drawScene(rect);
+        r->drawScene(root);
         std::vector<uint8_t> px = r->readPixels();
         r->endFrame();
         ASSERT_EQ(px.size(), 100u * 100u * 4u);
-        const uint8_t* p = &px[(size_t(100 - 46) * 100 + 35) * 4];
-        EXPECT_EQ(Color4B(p[0], p[1], p[2], p[3]), RED);
+        auto at = [&](int x, int yUp) {
+            const uint8_t* p = &px[(size_t(100 - yUp) * 100 + size_t(x)) * 4];
+            return Color4B(p[0], p[1], p[2], p[3]);
+        };
+        EXPECT_EQ(at(35, 46), RED);
+        EXPECT_EQ(at(70, 20), BLUE);
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
