@@ -189,9 +189,9 @@ void DrawLayer::playVideoFor(Pending kind) {
     SDKUtil::playVideo(this, &DrawLayer::playVideoCallBack, VIDEO_REWARDED);
 }
 
-// What a box shows is the player's from that moment: the sure prize is paid with the day's
-// mark (the day the pop-up opened) and the wait's new start, the hour of half-price hints
-// starts with it, all in one commit; a back key, a closed screen or a kill then loses
+// What a box shows is the player's from that moment, written in one commit with the wait's
+// new start: the sure prize with the day's mark (the day the pop-up opened), the lottery's
+// coins, or its hour of half-price hints. A back key, a closed screen or a kill then loses
 // nothing.
 void DrawLayer::openBox(qv::ui::Button* tapped) {
     boxTouched = true;
@@ -212,10 +212,14 @@ void DrawLayer::openBox(qv::ui::Button* tapped) {
         return;
     }
     outcome_ = qv::Random::getInstance().randomInt(0, 2);
-    payer::together([this] {
-        GlobalSchedule::reset();
-        if (outcome_ == int(economy::LotteryOutcome::HalfPriceHints)) GlobalSchedule::resetSaleTimes();
-    });
+    // The lottery's coins show an amount only when a video is known to be available; else
+    // the prize is a video still to watch.
+    if (outcome_ == int(economy::LotteryOutcome::Coins) && videoSeenAvailable) reward = drawPrize();
+    payer::pay({.coins = reward, .guard = [this] {
+                    GlobalSchedule::reset();
+                    if (outcome_ == int(economy::LotteryOutcome::HalfPriceHints))
+                        GlobalSchedule::resetSaleTimes();
+                }});
     qv::NotificationCenter::getInstance()->postNotification(notify::kRedPoint);
     openLottery();
 }
@@ -284,12 +288,14 @@ void DrawLayer::openLottery() {
                 playVideoFor(Pending::CoinPrize);
             }));
         } else {
-            if (amount) amount->setVisible(true);
+            if (amount) {
+                amount->setString(qv::format("+%d", reward));
+                amount->setVisible(true);
+            }
             button->addTouchEventListener(buttonHandler([this, amount, button] {
-                if (granted_) return;
-                reward = drawPrize();
-                payer::pay({.coins = reward, .events = {{"bonus", "draw", 4, reward}}});
-                grant(reward);
+                // Paid when the box showed it: collecting only shows it again.
+                if (!grant(reward)) return;
+                SDKUtil::umUserEvent("bonus", "draw", 4, reward);
                 if (amount) amount->setString(qv::format("%d", reward));
                 button->setEnabled(false);
             }));

@@ -2,7 +2,9 @@
 // then lost to a back key, a check-in opened before midnight and taken after it, the
 // tasks of a first start straight into a level, coins and counters at their limits.
 #include <climits>
+#include <cstdio>
 
+#include "Classes/block/economy/Tables.h"
 #include "Classes/block/frame/AppDelegate.h"
 #include "Classes/block/frame/GlobalSchedule.h"
 #include "Classes/block/goals/AchievementSystem.h"
@@ -10,9 +12,12 @@
 #include "Classes/block/goals/DrawLayer.h"
 #include "Classes/block/goals/TaskLayer.h"
 #include "Classes/block/goals/VideoCoinLayer.h"
+#include "engine/base/StringFormat.h"
 #include "engine/layout/LayoutNodePath.h"
 #include "engine/platform/Calendar.h"
+#include "engine/platform/Random.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TextBMFont.h"
 #include "tests/game/goals/GoalsFixture.h"
 
 namespace {
@@ -90,6 +95,43 @@ TEST(ShownPrizes, SurviveTheBackKeyDuringTheDoublingVideo) {
     EXPECT_EQ(state::Coin.get(), 30 + prize);
     EXPECT_EQ(state::LastDrawDay.get(), CommonTool::getInstance()->today() + 1);
     EXPECT_LT(GlobalSchedule::getPlayTimes(), 1200) << "the wait starts again with the prize";
+}
+
+// The lottery's coins show their amount as the box opens (a video being available): that
+// amount is paid then, so the back key loses nothing and collecting pays nothing more.
+TEST(ShownPrizes, TheLotteryCoinsArePaidAsTheBoxShowsThem) {
+    for (const bool collect : {false, true}) {
+        SCOPED_TRACE(collect ? "collected" : "back key");
+        GoalsStage s;
+        s.openHome();
+        state::Coin.set(30);
+        state::Spin_Times.set(1250);
+        state::LastDrawDay.set(CommonTool::getInstance()->today() + 1);  // a lottery
+        DrawLayer* d = s.show(DrawLayer::create(), LAYER_DRAW);
+        SDKUtil::OnGetHasResponse(1, 0);
+        uint64_t seed = 1;
+        while (qv::Random(seed).randomInt(0, 2) != int(economy::LotteryOutcome::Coins)) ++seed;
+        qv::Random::getInstance().seed(seed);
+        s.tap(boxButton(d, 2));
+        s.h.advance(1.0);
+        ASSERT_EQ(d->getOutcome(), int(economy::LotteryOutcome::Coins));
+        auto* amount = d->find<qv::ui::TextBMFont>("BitmapFontLabel_16");
+        ASSERT_TRUE(amount && amount->isVisible());
+        int shown = 0;
+        ASSERT_EQ(std::sscanf(amount->getString().c_str(), "+%d", &shown), 1) << amount->getString();
+        EXPECT_EQ(state::Coin.get(), 30 + shown) << "shown as won: paid";
+        if (collect) {
+            s.tap(d->getPrizeButton());
+            s.tap(d->getPrizeButton());
+            s.h.advance(1.0);
+            EXPECT_EQ(s.count(qv::format("UMUserAgent(\"bonus\",\"draw\",4,%d)", shown)), 1);
+        } else {
+            s.home->removeChildByTag(LAYER_DRAW);
+            s.h.frames(1);
+        }
+        EXPECT_EQ(state::Coin.get(), 30 + shown);
+        EXPECT_LT(GlobalSchedule::getPlayTimes(), 1200) << "the wait starts again with the prize";
+    }
 }
 
 // Opened at 23:59:58, its box opened after midnight: the day marked is the one the pop-up

@@ -44,6 +44,7 @@ struct Ledger {
     int checkInReveals = 0;
     long draws = 0;
     int sureReveals = 0;
+    int lotteryReveals = 0;
     long facebook = 0;
     int loginShows = 0;
     int shareShows = 0;
@@ -260,8 +261,9 @@ public:
             for (qv::Node* c : at->getChildren()) stack.push_back(c);
             if (auto* d = dynamic_cast<DailyLayer*>(at))
                 revealed(d, ledger_.checkIns, ledger_.checkInReveals);
-            if (auto* d = dynamic_cast<DrawLayer*>(at); d && d->getOutcome() == -1)
-                revealed(d, ledger_.draws, ledger_.sureReveals);
+            if (auto* d = dynamic_cast<DrawLayer*>(at))  // a sure prize, or the lottery's coins
+                revealed(d, ledger_.draws,
+                         d->getOutcome() == -1 ? ledger_.sureReveals : ledger_.lotteryReveals);
             if (seen_.count(at)) continue;
             if (auto* g = dynamic_cast<GetRewardLayers*>(at)) {
                 keep(at);
@@ -290,7 +292,7 @@ public:
             const bool daily = dynamic_cast<DailyLayer*>(parent) != nullptr;
             long& won = daily ? ledger_.checkIns : ledger_.draws;
             if (it == boxPrize_.end())
-                won += amount;  // the lottery's coins
+                won += amount;  // the lottery's video prize
             else if (amount == 2 * it->second)
                 won += it->second, ++ledger_.videoPays;  // the doubling's other half
             return;                                      // else the collected prize, shown again
@@ -427,14 +429,16 @@ TEST(EconomyProperty, CoinsAlwaysMatchWhatWasShownWonAndPaid) {
         all.tasks += p.ledger_.tasks, all.taskVideos += p.ledger_.taskVideos,
             all.coinVideos += p.ledger_.coinVideos;
         all.checkIns += p.ledger_.checkIns, all.draws += p.ledger_.draws, all.facebook += p.ledger_.facebook;
+        all.sureReveals += p.ledger_.sureReveals, all.lotteryReveals += p.ledger_.lotteryReveals;
         if (HasFatalFailure()) return;
     }
     std::printf("economy property: %d sequences, %ld steps, %ld kills, %ld checks, %ld coins won, %ld paid\n",
                 kSequences, steps, kills, checks, won, prices);
     std::printf(
-        "  by kind: rows %ld, task-screen videos %ld, coin videos %ld, check-ins %ld, draws %ld, Facebook "
-        "%ld\n",
-        all.tasks, all.taskVideos, all.coinVideos, all.checkIns, all.draws, all.facebook);
+        "  by kind: rows %ld, task-screen videos %ld, coin videos %ld, check-ins %ld, draws %ld (%d sure "
+        "prizes, %d lottery coins shown), Facebook %ld\n",
+        all.tasks, all.taskVideos, all.coinVideos, all.checkIns, all.draws, all.sureReveals,
+        all.lotteryReveals, all.facebook);
 }
 
 }  // namespace

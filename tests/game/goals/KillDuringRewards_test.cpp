@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "Classes/block/economy/Tables.h"
 #include "Classes/block/goals/AchievementSystem.h"
 #include "Classes/block/goals/DailyLayer.h"
 #include "Classes/block/goals/DrawLayer.h"
@@ -18,6 +19,7 @@
 #include "Classes/block/sdk/FaceBookLoginLayer.h"
 #include "engine/layout/LayoutNodePath.h"
 #include "engine/platform/Calendar.h"
+#include "engine/platform/Random.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIHelper.h"
@@ -157,6 +159,27 @@ const KillCase kCases[] = {
      true,
      [] {
          return Look{state::Coin.get() > 40, state::LastDrawDay.get(), state::Spin_Times.get() >= 1200};
+     }},
+    {"the draw's lottery coins shown",
+     [] {
+         state::Coin.set(40);
+         state::Spin_Times.set(1300);
+         state::LastDrawDay.set(kToday + 1);  // today's sure prize is taken
+     },
+     [](GoalsStage* s) {
+         s->openHome();
+         DrawLayer* d = s->show(DrawLayer::create(), LAYER_DRAW);
+         SDKUtil::OnGetHasResponse(1, 0);
+         uint64_t seed = 1;
+         while (qv::Random(seed).randomInt(0, 2) != int(economy::LotteryOutcome::Coins)) ++seed;
+         qv::Random::getInstance().seed(seed);
+         s->tap(boxButton(d, 1));
+         if (d->getOutcome() != int(economy::LotteryOutcome::Coins)) ::_exit(4);  // not the case meant
+         s->h.advance(0.5);
+     },
+     true,
+     [] {
+         return Look{state::Coin.get() > 40, state::Spin_Times.get() >= 1200};
      }},
     {"a coin video",
      [] {
