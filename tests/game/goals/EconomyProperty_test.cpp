@@ -389,7 +389,8 @@ public:
         for (int a = 0; a < 7; ++a)
             out += qv::format(
                 " %d", state::achievementDegree(AchievementSystem::achievementKey(AchievementType(a))).get());
-        return out + (popup() ? " popup " + std::string(typeid(*popup()).name()) : "");
+        qv::Node* shown = popup();
+        return out + (shown ? " popup " + std::string(typeid(*shown).name()) : "");
     }
 
     ~Player() { release(); }
