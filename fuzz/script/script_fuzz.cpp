@@ -53,10 +53,49 @@ std::string point(qv::Vec2 p) {
     return number(double(p.x)) + " " + number(double(p.y));
 }
 
-// The script as a file that should read back the same.
+// A recording's event, after its "at FRAME ".
+std::string stampedEvent(const ScriptCommand& c) {
+    const std::string finger = " " + std::to_string(c.id) + " " + point(c.from);
+    switch (c.kind) {
+        case Kind::Down:
+            return "down" + finger;
+        case Kind::Move:
+            return "move" + finger;
+        case Kind::Up:
+            return "up" + finger;
+        case Kind::Cancel:
+            return "cancel" + finger;
+        case Kind::KeyDown:
+            return "key back down";
+        case Kind::KeyUp:
+            return "key back up";
+        case Kind::Background:
+            return "background";
+        case Kind::Foreground:
+            return "foreground";
+        case Kind::Resize:
+            return "resize " + std::to_string(c.width) + " " + std::to_string(c.height);
+        case Kind::SdkAnswer:
+            return "sdk " + c.path + " " + std::to_string(c.id);
+        case Kind::Shot:
+            return "shot " + c.path;
+        case Kind::Quit:
+            return "quit";
+        default:
+            QV_FUZZ_CHECK(false);  // no other event is accepted after "at"
+            return "";
+    }
+}
+
+// The script as a file that should read back the same (its settings are left out: they
+// are options, checked by the options' parser, and are not commands).
 std::string writeOut(const Script& s) {
     std::string out;
     for (const ScriptCommand& c : s.commands()) {
+        if (c.frame >= 0) {
+            out += "at " + std::to_string(c.frame) + " " + stampedEvent(c) + "\n";
+            continue;
+        }
         switch (c.kind) {
             case Kind::Tap:
                 out += "tap " + point(c.from);
@@ -85,6 +124,9 @@ std::string writeOut(const Script& s) {
             case Kind::Quit:
                 out += "quit";
                 break;
+            default:
+                QV_FUZZ_CHECK(false);  // the other kinds come only after "at"
+                break;
         }
         out += '\n';
     }
@@ -92,7 +134,8 @@ std::string writeOut(const Script& s) {
 }
 
 bool same(const ScriptCommand& a, const ScriptCommand& b) {
-    return a.kind == b.kind && a.from == b.from && a.to == b.to && a.seconds == b.seconds && a.path == b.path;
+    return a.kind == b.kind && a.frame == b.frame && a.id == b.id && a.from == b.from && a.to == b.to &&
+           a.seconds == b.seconds && a.path == b.path && a.width == b.width && a.height == b.height;
 }
 
 void checkAccepted(const Script& s, int lines) {
@@ -105,6 +148,8 @@ void checkAccepted(const Script& s, int lines) {
             QV_FUZZ_CHECK(std::isfinite(c.from.x) && std::isfinite(c.from.y));
             QV_FUZZ_CHECK(std::isfinite(c.to.x) && std::isfinite(c.to.y));
         }
+        // A recording's events are played as the window gave them: several fingers, anywhere.
+        if (c.frame >= 0) continue;
         switch (c.kind) {
             case Kind::Tap:
             case Kind::Drag:
@@ -144,7 +189,7 @@ void checkAccepted(const Script& s, int lines) {
         };
         int firstOutside = 0;
         for (const ScriptCommand& c : s.commands()) {
-            if (!touches(c.kind)) continue;
+            if (!touches(c.kind) || c.frame >= 0) continue;
             if (!inside(c.from) || (c.kind == Kind::Drag && !inside(c.to))) {
                 firstOutside = c.line;
                 break;
