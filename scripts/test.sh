@@ -3,7 +3,8 @@
 # build first, then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Warnings are errors in every build. Window tests run under Xvfb. In CI (or with
 # QV_FUZZ=1) the fuzz build follows: the whole tree again with clang, warnings as errors,
-# then each fuzzer for a bounded time (QV_FUZZ_SECONDS, 0 to build only).
+# then each fuzzer for a bounded time (QV_FUZZ_SECONDS, 0 to build only). In CI (or with
+# QV_ARM=1) the bounded arm64 part of scripts/arm.sh runs too (`scripts/arm.sh --ci`).
 # Set QV_SKIP_SANITIZE=1 to skip the sanitizer pass on a developer machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,6 +28,10 @@ if [ "${QV_SKIP_SANITIZE:-0}" != "1" ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
   run_suite "$root/build-asan" -DQV_SANITIZE=ON -DQV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+fi
+if [ "${CI:-}" = "true" ] || [ "${QV_ARM:-0}" = "1" ]; then
+  echo "== arm64 cross build: the rules, the store and the parsers under qemu =="
+  "$root/scripts/arm.sh" --ci
 fi
 if [ "${CI:-}" = "true" ] || [ "${QV_FUZZ:-0}" = "1" ]; then
   echo "== clang build and fuzzing of the parsers (bounded time) =="

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -93,6 +94,31 @@ TEST(DateTime, LocalTimeOfEpochSecondsFollowsTheTimeZone) {
         const DateTime late = DateTime::fromEpochSeconds(1735675200);
         EXPECT_EQ(late.year, 2025);
         EXPECT_EQ(late.dayOfYear, 0);
+    }
+}
+
+// Past the range of a 32-bit time_t (2038-01-19 03:14:08 UTC) and of an unsigned one
+// (2106-02-07 06:28:16 UTC), to the last date the calendar takes, in both directions.
+TEST(DateTime, DatesPast2038ConvertBothWays) {
+    TimeZone utc("UTC0");
+    struct Case {
+        const char* text;
+        int64_t seconds;
+    } cases[] = {
+        {"2038-01-19T03:14:07", 2147483647},
+        {"2038-01-19T03:14:08", 2147483648},
+        {"2106-02-07T06:28:16", 4294967296},
+        {"9999-12-31T23:59:59", 253402300799},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<DateTime> d = DateTime::parse(c.text);
+        ASSERT_TRUE(d.has_value());
+        EXPECT_EQ(d->epochSeconds, c.seconds);
+        const DateTime back = DateTime::fromEpochSeconds(c.seconds);
+        EXPECT_EQ(back.toString(), d->toString());
+        EXPECT_EQ(back.dayOfYear, d->dayOfYear);
+        EXPECT_EQ(back.weekday, d->weekday);
     }
 }
 

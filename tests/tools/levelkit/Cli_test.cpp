@@ -21,8 +21,8 @@ struct Outcome {
 Outcome levelkit(const std::string& args) {
     Outcome r;
     // Run from the build tree, so that a command that wrongly writes lands there.
-    const std::string command =
-        std::string("cd '") + QV_BINARY_DIR + "' && '" + LEVELKIT_BINARY + "' " + args + " 2>&1";
+    const std::string command = std::string("cd '") + QV_BINARY_DIR + "' && " + LEVELKIT_RUNNER + " '" +
+                                LEVELKIT_BINARY + "' " + args + " 2>&1";
     FILE* p = ::popen(command.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};

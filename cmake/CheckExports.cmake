@@ -1,0 +1,37 @@
+# The JNI entry points a shared library exports, compared with a committed list:
+#   cmake -DNM=<nm> -DLIB=<libquorvane.so> -DEXPECTED=<list> -P CheckExports.cmake
+# Every architecture's build runs it against the same list, so the phone's processors
+# export exactly what the x86-64 build does: a function missing is a Java call that finds
+# no native; one too many is an entry the Java side does not know.
+foreach(v NM LIB EXPECTED)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "CheckExports: -D${v}=... is missing")
+  endif()
+endforeach()
+execute_process(COMMAND ${NM} -D --defined-only ${LIB} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "CheckExports: ${NM} failed on ${LIB}: ${err}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${out}")
+set(found)
+foreach(line ${lines})
+  if(line MATCHES " ([A-Za-z]) ((JNI_|Java_)[A-Za-z0-9_]*)$")
+    if(NOT CMAKE_MATCH_1 STREQUAL "T")
+      message(FATAL_ERROR "CheckExports: ${CMAKE_MATCH_2} is exported as '${CMAKE_MATCH_1}', not as a function")
+    endif()
+    list(APPEND found ${CMAKE_MATCH_2})
+  endif()
+endforeach()
+file(STRINGS ${EXPECTED} expected REGEX "^[A-Za-z]")
+list(SORT found)
+list(SORT expected)
+if(NOT found STREQUAL expected)
+  set(missing ${expected})
+  list(REMOVE_ITEM missing ${found})
+  set(extra ${found})
+  list(REMOVE_ITEM extra ${expected})
+  message(FATAL_ERROR "CheckExports: ${LIB} exports other JNI entry points than ${EXPECTED}\n"
+                      "  missing: ${missing}\n  not listed: ${extra}")
+endif()
+list(LENGTH found n)
+message(STATUS "CheckExports: ${n} JNI entry points, as listed")
