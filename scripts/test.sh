@@ -29,11 +29,13 @@ if [ "${QV_SKIP_SANITIZE:-0}" != "1" ]; then
   export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
   run_suite "$root/build-asan" -DQV_SANITIZE=ON -DQV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 fi
-if [ "${CI:-}" = "true" ] || [ "${QV_ARM:-0}" = "1" ]; then
-  echo "== arm64 cross build: the rules, the store and the parsers under qemu =="
-  "$root/scripts/arm.sh" --ci
-fi
 if [ "${CI:-}" = "true" ] || [ "${QV_FUZZ:-0}" = "1" ]; then
   echo "== clang build and fuzzing of the parsers (bounded time) =="
   "$root/scripts/fuzz.sh" "$root/build-fuzz"
+fi
+# Last: its install brings in the arm64 libraries, which may move amd64 packages to the
+# same versions; the x86-64 builds above are done by then.
+if [ "${CI:-}" = "true" ] || [ "${QV_ARM:-0}" = "1" ]; then
+  echo "== arm64 cross build: the rules, the store and the parsers under qemu =="
+  "$root/scripts/arm.sh" --ci
 fi
