@@ -7,7 +7,7 @@
 #   scripts/arm.sh          the whole run: both ARM trees (build-arm64, build-armhf), every
 #                           test that can run under qemu, then the comparison with x86-64
 #                           (the normal build/, built first if it is missing)
-#   scripts/arm.sh --ci     the bounded part CI runs: arm64 only, the grid rules and level
+#   scripts/arm.sh --ci     the bounded part CI runs: arm64 only, the grid rules, the economy's rules and level
 #                           files, the store, the parsers (plists, files, atlases, fonts,
 #                           layout documents), the level kit and the library's exports
 #
@@ -78,9 +78,9 @@ configure() {
 # The labels that run under qemu, and the CI part's test programs and labels.
 run_labels='engine|game|levels|levelkit|jni'
 skip_labels='window|jvm|network|e2e'
-ci_targets=(game_rules_tests engine_storage_tests engine_platform_tests engine_layout_tests
+ci_targets=(game_rules_tests game_economy_tests engine_storage_tests engine_platform_tests engine_layout_tests
             engine_render_tests levelkit_tests qv_jni)
-ci_labels='^(rules|storage|platform|layout|render|levelkit|jni)$'
+ci_labels='^(rules|economy|storage|platform|layout|render|levelkit|jni)$'
 
 "$root/scripts/deps.sh"
 install
