@@ -46,6 +46,8 @@ qemu() { case $1 in arm64) echo qemu-aarch64 ;; armhf) echo qemu-arm ;; esac; }
 install() {
     local libs=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libsqlite3-dev
                 libtinyxml2-dev libcurl4-openssl-dev libgtest-dev libgmock-dev
+                # the desktop program's crash record names functions with Boost.Stacktrace
+                libboost-stacktrace-dev
                 # SDL2_mixer's fluidsynth wants a JACK; left to itself apt takes the one
                 # that cannot be installed for two architectures at once
                 libjack-jackd2-dev)
