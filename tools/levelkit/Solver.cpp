@@ -13,7 +13,6 @@ namespace {
 constexpr int kMaxPieces = 64;
 // A cell is covered by at most one placement per piece cell, so by at most 63.
 constexpr int kCountPlanes = 6;
-constexpr uint64_t kTopBit = uint64_t{1} << 63;
 
 // The search branches on a cell with at most this many placements left when there is one
 // (the fewest), else on the first open cell in column order.
@@ -31,7 +30,8 @@ int bitCount(uint64_t x) {
 
 // How many placements a non-empty set holds, counted up to kTightCell + 1, without branches
 // (the portable popcount is a library call).
-int placesUpTo6(uint64_t set) {
+template <typename Set>
+int placesUpTo6(Set set) {
     int n = 1;
     for (int k = 0; k < kTightCell; ++k) {
         set &= set - 1;
@@ -53,17 +53,14 @@ Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
     });
     int orderOfBit[64];
     std::fill(std::begin(orderOfBit), std::end(orderOfBit), -1);
-    for (size_t i = 0; i < order.size(); ++i) {
-        orderOfBit[rules::boardBit(order[i])] = static_cast<int>(i);
-        boardBitOfOrder_.push_back(rules::boardBit(order[i]));
-    }
+    for (size_t i = 0; i < order.size(); ++i) orderOfBit[rules::boardBit(order[i])] = static_cast<int>(i);
     full_ = order.size() >= 64 ? ~uint64_t{0} : ((uint64_t{1} << order.size()) - 1);
     byFirst_.resize(order.size());
 
-    // The tables the constrained search reads, built here and then laid out one after
-    // another in table_, so that a count touches one block of memory.
-    std::vector<uint64_t> optionMasks, allPlaced, coverOf, clashOf, rootCounts, pieceCounts;
-    size_t pieceCells = 0;
+    // The tables, built here and then laid out one after another.
+    std::vector<uint64_t> optionMasks, allPlaced, coverOf, clashOf, rootCounts, pieceCounts, firstMask,
+        trayIndex, boardBit;
+    size_t pieceCells = 0, mostPlaced = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
         pieceCells += pieces[i].size();
         std::vector<BoardMask> masks;
@@ -72,9 +69,9 @@ Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
             if (m && std::find(masks.begin(), masks.end(), m) == masks.end()) masks.push_back(m);
         }
         if (!pieces[i].empty()) {
-            const int searched = static_cast<int>(trayIndex_.size());
-            trayIndex_.push_back(static_cast<int>(i));
-            firstMask_.push_back(static_cast<uint32_t>(optionMasks.size()));
+            const int searched = static_cast<int>(trayIndex.size());
+            trayIndex.push_back(i);
+            firstMask.push_back(optionMasks.size());
             for (BoardMask m : masks) {
                 uint64_t s = 0;
                 for (BoardMask rest = m; rest; rest &= rest - 1)
@@ -84,10 +81,15 @@ Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
             }
             // One target per open cell, duplicates dropped: never more than 63 placements.
             allPlaced.push_back(masks.size() >= 64 ? ~uint64_t{0} : (uint64_t{1} << masks.size()) - 1);
+            mostPlaced = std::max(mostPlaced, masks.size());
         }
         placements_.push_back(std::move(masks));
     }
-    balanced_ = pieceCells == order.size() && trayIndex_.size() < kMaxPieces;
+    searched_ = trayIndex.size();
+    balanced_ = pieceCells == order.size() && searched_ < kMaxPieces;
+    const size_t placed = optionMasks.size();
+    firstMask.push_back(placed);
+    auto placementsOf = [&](size_t k) { return std::pair{firstMask[k], firstMask[k + 1]}; };
     // The placements covering each cell on the empty board, as bit planes of the count.
     // The same for each piece alone.
     auto addTo = [](uint64_t* planes, uint64_t m) {
@@ -98,50 +100,61 @@ Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
         }
     };
     rootCounts.assign(kCountPlanes, 0);
-    pieceCounts.assign(kCountPlanes * trayIndex_.size(), 0);
-    for (size_t k = 0; k < trayIndex_.size(); ++k) {
-        const uint32_t end =
-            k + 1 < firstMask_.size() ? firstMask_[k + 1] : static_cast<uint32_t>(optionMasks.size());
-        for (uint32_t j = firstMask_[k]; j < end; ++j) {
+    pieceCounts.assign(kCountPlanes * searched_, 0);
+    coverOf.assign(order.size() * searched_, 0);
+    for (size_t k = 0; k < searched_; ++k) {
+        const auto [first, end] = placementsOf(k);
+        for (uint64_t j = first; j < end; ++j) {
             addTo(rootCounts.data(), optionMasks[j]);
             addTo(&pieceCounts[k * kCountPlanes], optionMasks[j]);
-        }
-    }
-    coverOf.assign(order.size() * trayIndex_.size(), 0);
-    for (size_t k = 0; k < trayIndex_.size(); ++k) {
-        const uint32_t end =
-            k + 1 < firstMask_.size() ? firstMask_[k + 1] : static_cast<uint32_t>(optionMasks.size());
-        for (uint32_t j = firstMask_[k]; j < end; ++j) {
-            for (uint64_t rest = optionMasks[j]; rest; rest &= rest - 1) {
-                coverOf[static_cast<size_t>(std::countr_zero(rest)) * trayIndex_.size() + k] |=
-                    uint64_t{1} << (j - firstMask_[k]);
-            }
+            for (uint64_t rest = optionMasks[j]; rest; rest &= rest - 1)
+                coverOf[static_cast<size_t>(std::countr_zero(rest)) * searched_ + k] |= uint64_t{1}
+                                                                                        << (j - first);
         }
     }
     // Per placement, per piece: that piece's placements sharing a cell with it.
-    clashOf.assign(optionMasks.size() * trayIndex_.size(), 0);
-    for (size_t o = 0; o < optionMasks.size(); ++o) {
+    clashOf.assign(placed * searched_, 0);
+    for (size_t o = 0; o < placed; ++o) {
         for (uint64_t rest = optionMasks[o]; rest; rest &= rest - 1) {
-            const uint64_t* row = &coverOf[static_cast<size_t>(std::countr_zero(rest)) * trayIndex_.size()];
-            for (size_t k = 0; k < trayIndex_.size(); ++k) clashOf[o * trayIndex_.size() + k] |= row[k];
+            const uint64_t* row = &coverOf[static_cast<size_t>(std::countr_zero(rest)) * searched_];
+            for (size_t k = 0; k < searched_; ++k) clashOf[o * searched_ + k] |= row[k];
         }
     }
-    // Room past the last piece's placements for a branch-free read at index 63.
-    optionMasks.resize(optionMasks.size() + 64, 0);
-    for (const std::vector<uint64_t>* part :
-         {&rootCounts, &allPlaced, &pieceCounts, &coverOf, &clashOf, &optionMasks}) {
-        offsets_.push_back(table_.size());
-        table_.insert(table_.end(), part->begin(), part->end());
+    boardBit.assign((order.size() + 7) / 8, 0);
+    for (size_t i = 0; i < order.size(); ++i)
+        boardBit[i / 8] |= static_cast<uint64_t>(rules::boardBit(order[i])) << (8 * (i % 8));
+
+    const std::vector<uint64_t>* parts[kTables] = {&optionMasks, &rootCounts, &pieceCounts,
+                                                   &firstMask,   &trayIndex,  &boardBit};
+    for (int t = 0; t < kTables; ++t) {
+        offsets_[t] = static_cast<uint32_t>(table_.size());
+        table_.insert(table_.end(), parts[t]->begin(), parts[t]->end());
+    }
+    // Room past the last piece's placements for a branch-free read at its last set bit.
+    table_.resize(std::max(table_.size(), placed + 64), 0);
+    const std::vector<uint64_t>* sets[kSetTables] = {&allPlaced, &coverOf, &clashOf};
+    for (int t = 0; t < kSetTables; ++t) {
+        if (mostPlaced <= 32) {
+            setOffsets_[t] = static_cast<uint32_t>(narrowSets_.size());
+            narrowSets_.insert(narrowSets_.end(), sets[t]->begin(), sets[t]->end());
+        } else {
+            setOffsets_[t] = static_cast<uint32_t>(wideSets_.size());
+            wideSets_.insert(wideSets_.end(), sets[t]->begin(), sets[t]->end());
+        }
     }
 }
 
 std::vector<BoardMask> Solver::boardMasks(std::span<const uint64_t> chosen) const {
     std::vector<BoardMask> out(placements_.size(), 0);
-    for (size_t k = 0; k < trayIndex_.size(); ++k) {
+    const uint64_t* trayIndex = table_.data() + offsets_[kTrayIndex];
+    const uint64_t* boardBit = table_.data() + offsets_[kBoardBit];
+    for (size_t k = 0; k < searched_; ++k) {
         BoardMask m = 0;
-        for (uint64_t rest = chosen[k]; rest; rest &= rest - 1)
-            m |= BoardMask{1} << boardBitOfOrder_[static_cast<size_t>(std::countr_zero(rest))];
-        out[static_cast<size_t>(trayIndex_[k])] = m;
+        for (uint64_t rest = chosen[k]; rest; rest &= rest - 1) {
+            const auto cell = static_cast<unsigned>(std::countr_zero(rest));
+            m |= BoardMask{1} << ((boardBit[cell / 8] >> (8 * (cell % 8))) & 0xffu);
+        }
+        out[trayIndex[k]] = m;
     }
     return out;
 }
@@ -156,7 +169,7 @@ struct Solver::OrderedSearch {
 
     void run(uint64_t filled, uint64_t used) {
         if (filled == solver.full_) {
-            if (result.solutions == 0) result.first = solver.boardMasks({chosen, solver.trayIndex_.size()});
+            if (result.solutions == 0) result.first = solver.boardMasks({chosen, solver.searched_});
             ++result.solutions;
             return;
         }
@@ -183,25 +196,29 @@ struct Solver::OrderedSearch {
 // Placing one takes away the placements that clash with it (looked up per placement) and
 // subtracts only those from the counts. Every node keeps its state in fixed arrays of its
 // own, so nothing is allocated.
+template <typename Set>
 struct Solver::Search {
-    Search(const Solver& solver, uint64_t limit, uint64_t nodeBudget)
-        : masks(solver.table(kMasks)),
-          firstMask(solver.firstMask_.data()),
-          coverOf(solver.table(kCoverOf)),
-          clashOf(solver.table(kClashOf)),
-          pieces(solver.trayIndex_.size()),
-          allPlaced(solver.table(kAllPlaced)),
-          pieceCounts(solver.table(kPieceCounts)),
+    static constexpr int kSetBits = static_cast<int>(sizeof(Set) * 8);
+    static constexpr Set kTopBit = Set{1} << (kSetBits - 1);
+
+    Search(const Solver& solver, const Set* sets, uint64_t limit, uint64_t nodeBudget)
+        : masks(solver.table_.data() + solver.offsets_[kMasks]),
+          firstMask(solver.table_.data() + solver.offsets_[kFirstMask]),
+          coverOf(sets + solver.setOffsets_[kCoverOf]),
+          clashOf(sets + solver.setOffsets_[kClashOf]),
+          pieces(solver.searched_),
+          allPlaced(sets + solver.setOffsets_[kAllPlaced]),
+          pieceCounts(solver.table_.data() + solver.offsets_[kPieceCounts]),
           full(solver.full_),
           limit(std::max<uint64_t>(limit, 1)),
           budget(nodeBudget ? nodeBudget : ~uint64_t{0}) {}
 
     const uint64_t* masks;
-    const uint32_t* firstMask;
-    const uint64_t* coverOf;
-    const uint64_t* clashOf;
+    const uint64_t* firstMask;
+    const Set* coverOf;
+    const Set* clashOf;
     size_t pieces;
-    const uint64_t* allPlaced;
+    const Set* allPlaced;
     const uint64_t* pieceCounts;
     uint64_t full;
     uint64_t limit;
@@ -252,7 +269,7 @@ struct Solver::Search {
 
     // `piece` and `live` (n entries) are the pieces to place and their free placements;
     // `planes` counts those placements per cell.
-    void run(uint64_t filled, int n, uint8_t* piece, uint64_t* live, const uint64_t* planes) {
+    void run(uint64_t filled, int n, uint8_t* piece, Set* live, const uint64_t* planes) {
         if (n == 0) {  // balanced: every cell is covered
             solved();
             return;
@@ -287,10 +304,10 @@ struct Solver::Search {
             placeAll(filled, n, piece, live, planes, tightPiece, live[tightPiece]);
             return;
         }
-        const uint64_t* covering = coverOf + static_cast<size_t>(cell) * pieces;
+        const Set* covering = coverOf + static_cast<size_t>(cell) * pieces;
         // The pieces that can cover it, gathered without a branch per piece.
         int which[kMaxPieces];
-        uint64_t here[kMaxPieces];
+        Set here[kMaxPieces];
         int k = 0;
         for (int i = 0; i < n; ++i) {
             which[k] = i;
@@ -318,14 +335,14 @@ struct Solver::Search {
     // The last two pieces or fewer: every free placement lies on open cells only, so the
     // last piece fits exactly wherever it is still free, and a pair fits when the second
     // piece is free on what the first leaves.
-    void finish(uint64_t filled, int n, const uint8_t* piece, const uint64_t* live) {
+    void finish(uint64_t filled, int n, const uint8_t* piece, const Set* live) {
         if (n == 0) {
             solved();
             return;
         }
         if (n == 1) {
             const uint64_t* pm = masks + firstMask[piece[0]];
-            for (uint64_t rest = live[0]; rest && !stopped; rest &= rest - 1) {
+            for (Set rest = live[0]; rest && !stopped; rest &= rest - 1) {
                 if (!tryOne()) return;
                 chosen[piece[0]] = pm[std::countr_zero(rest)];
                 solved();
@@ -340,17 +357,17 @@ struct Solver::Search {
                 if (c < fewest) fewest = c, a = i;
             }
             uint8_t childPiece[kMaxPieces];
-            uint64_t childLive[kMaxPieces];
+            Set childLive[kMaxPieces];
             int others = 0;
             for (int i = 0; i < n; ++i) {
                 if (i != a) childPiece[others++] = piece[i];
             }
-            const uint32_t first = firstMask[piece[a]];
-            for (uint64_t rest = live[a]; rest && !stopped; rest &= rest - 1) {
+            const uint64_t first = firstMask[piece[a]];
+            for (Set rest = live[a]; rest && !stopped; rest &= rest - 1) {
                 if (!tryOne()) return;
-                const uint32_t option = first + static_cast<uint32_t>(std::countr_zero(rest));
+                const uint64_t option = first + static_cast<uint64_t>(std::countr_zero(rest));
                 chosen[piece[a]] = masks[option];
-                const uint64_t* clashes = clashOf + static_cast<size_t>(option) * pieces;
+                const Set* clashes = clashOf + static_cast<size_t>(option) * pieces;
                 bool dead = false;
                 for (int q = 0, k = 0; q < n; ++q) {
                     if (q == a) continue;
@@ -367,12 +384,12 @@ struct Solver::Search {
         const uint64_t* am = masks + firstMask[piece[a]];
         const uint64_t* bm = masks + firstMask[piece[b]];
         const uint64_t open = full & ~filled;
-        for (uint64_t rest = live[a]; rest && !stopped; rest &= rest - 1) {
+        for (Set rest = live[a]; rest && !stopped; rest &= rest - 1) {
             if (!tryOne()) return;
             const uint64_t m = am[std::countr_zero(rest)];
             chosen[piece[a]] = m;
             const uint64_t left = open & ~m;
-            for (uint64_t other = live[b]; other; other &= other - 1) {
+            for (Set other = live[b]; other; other &= other - 1) {
                 if (bm[std::countr_zero(other)] != left) continue;
                 if (!tryOne()) return;
                 chosen[piece[b]] = left;
@@ -383,8 +400,8 @@ struct Solver::Search {
     }
 
     // Tries piece i (of the node's n) at each placement in `which`.
-    void placeAll(uint64_t filled, int n, uint8_t* piece, uint64_t* live, const uint64_t* planes, int i,
-                  uint64_t which) {
+    void placeAll(uint64_t filled, int n, uint8_t* piece, Set* live, const uint64_t* planes, int i,
+                  Set which) {
         const uint8_t p = piece[i];
         const uint64_t* pm = masks + firstMask[p];
         const int others = n - 1;
@@ -394,32 +411,31 @@ struct Solver::Search {
         // gone before come back.
         Counts withoutPiece(planes);
         if (others > kFinish) {
-            const uint64_t gone = allPlaced[p] & ~live[i];
+            const Set gone = allPlaced[p] & ~live[i];
             if (bitCount(gone) < bitCount(live[i])) {
                 withoutPiece.subtract(pieceCounts + static_cast<size_t>(p) * kCountPlanes);
-                for (uint64_t rest = gone; rest; rest &= rest - 1)
-                    withoutPiece.add(pm[std::countr_zero(rest)]);
+                for (Set rest = gone; rest; rest &= rest - 1) withoutPiece.add(pm[std::countr_zero(rest)]);
             } else {
-                for (uint64_t rest = live[i]; rest; rest &= rest - 1)
+                for (Set rest = live[i]; rest; rest &= rest - 1)
                     withoutPiece.subtract(pm[std::countr_zero(rest)]);
             }
         }
         // The child sees the other n - 1 pieces: piece i swapped to the end for the while.
         std::swap(piece[i], piece[n - 1]);
         std::swap(live[i], live[n - 1]);
-        for (uint64_t rest = which; rest; rest &= rest - 1) {
+        for (Set rest = which; rest; rest &= rest - 1) {
             if (result.nodes >= budget) {
                 result.complete = false;
                 stopped = true;
                 break;
             }
             ++result.nodes;
-            const uint32_t option = firstMask[p] + static_cast<uint32_t>(std::countr_zero(rest));
+            const uint64_t option = firstMask[p] + static_cast<uint64_t>(std::countr_zero(rest));
             const uint64_t m = masks[option];
             chosen[p] = m;
-            const uint64_t* clashes = clashOf + static_cast<size_t>(option) * pieces;
+            const Set* clashes = clashOf + static_cast<size_t>(option) * pieces;
             uint8_t childPiece[kMaxPieces];
-            uint64_t childLive[kMaxPieces];
+            Set childLive[kMaxPieces];
             bool dead = false;
             if (others <= kFinish) {
                 for (int q = 0; q < others; ++q) {
@@ -431,17 +447,17 @@ struct Solver::Search {
             } else {
                 Counts counts = withoutPiece;
                 for (int q = 0; q < others; ++q) {
-                    const uint64_t gone = live[q] & clashes[piece[q]];
+                    const Set gone = live[q] & clashes[piece[q]];
                     childPiece[q] = piece[q];
                     childLive[q] = live[q] & ~gone;
                     dead = dead || childLive[q] == 0;
                     const uint64_t* qm = masks + firstMask[piece[q]];
                     // Mostly none, one or two go: those without a branch (a subtraction of
                     // nothing changes nothing; the index stays in the padded table).
-                    const uint64_t second = gone & (gone - 1);
+                    const Set second = gone & (gone - 1);
                     counts.subtract(qm[std::countr_zero(gone | kTopBit)] & (uint64_t{0} - (gone != 0)));
                     counts.subtract(qm[std::countr_zero(second | kTopBit)] & (uint64_t{0} - (second != 0)));
-                    for (uint64_t g = second & (second - 1); g; g &= g - 1)
+                    for (Set g = second & (second - 1); g; g &= g - 1)
                         counts.subtract(qm[std::countr_zero(g)]);
                 }
                 if (!dead) {
@@ -458,23 +474,33 @@ struct Solver::Search {
     }
 };
 
-SolveResult Solver::count(uint64_t limit, uint64_t nodeBudget) const {
-    Search s(*this, limit, nodeBudget);
-    if (!balanced_ || full_ == 0) return s.result;
-    // The search jumps about the cover and clash tables, one cold line after another when
-    // the solver was made long ago: ask for all of them at once.
-    for (size_t k = 0; k < table_.size(); k += 8) __builtin_prefetch(&table_[k]);
-    const int n = static_cast<int>(trayIndex_.size());
+template <typename Set>
+SolveResult Solver::countWith(const Set* sets, uint64_t limit, uint64_t nodeBudget) const {
+    Search<Set> s(*this, sets, limit, nodeBudget);
+    const int n = static_cast<int>(searched_);
     uint8_t piece[kMaxPieces];
-    uint64_t live[kMaxPieces];
+    Set live[kMaxPieces];
     for (int i = 0; i < n; ++i) {
         piece[i] = static_cast<uint8_t>(i);
         live[i] = s.allPlaced[i];
         if (!live[i]) return s.result;
     }
-    s.run(0, n, piece, live, table(kRootCounts));
-    if (s.result.solutions > 0) s.result.first = boardMasks({s.firstCover, trayIndex_.size()});
+    s.run(0, n, piece, live, table_.data() + offsets_[kRootCounts]);
+    if (s.result.solutions > 0) s.result.first = boardMasks({s.firstCover, searched_});
     return s.result;
+}
+
+SolveResult Solver::count(uint64_t limit, uint64_t nodeBudget) const {
+    if (!balanced_ || full_ == 0) return {};
+    // The search jumps about the cover and clash tables, one cold line after another when
+    // the solver was made long ago: ask for all of them at once.
+    for (size_t k = 0; k < table_.size(); k += 8) __builtin_prefetch(&table_[k]);
+    if (!wideSets_.empty()) {
+        for (size_t k = 0; k < wideSets_.size(); k += 8) __builtin_prefetch(&wideSets_[k]);
+        return countWith(wideSets_.data(), limit, nodeBudget);
+    }
+    for (size_t k = 0; k < narrowSets_.size(); k += 16) __builtin_prefetch(&narrowSets_[k]);
+    return countWith(narrowSets_.data(), limit, nodeBudget);
 }
 
 SolveResult Solver::countInOrder(uint64_t limit, uint64_t nodeBudget) const {

@@ -52,36 +52,46 @@ private:
         int piece;      // index among the pieces with cells
     };
     struct OrderedSearch;
+    template <typename Set>
     struct Search;
+    template <typename Set>
+    SolveResult countWith(const Set* sets, uint64_t limit, uint64_t nodeBudget) const;
 
     [[nodiscard]] std::vector<rules::BoardMask> boardMasks(std::span<const uint64_t> chosen) const;
 
     bool balanced_ = true;
     std::vector<std::vector<rules::BoardMask>> placements_;
-    // Cells renumbered column by column (top to bottom), so the first open cell scans a
-    // narrow front.
-    std::vector<int> boardBitOfOrder_;
     uint64_t full_ = 0;
-    // The pieces with cells (an empty one covers nothing and is never placed), by their
-    // index in the tray.
-    std::vector<int> trayIndex_;
+    // The pieces with cells (an empty one covers nothing and is never placed).
+    size_t searched_ = 0;
     // The first-open-cell search: options grouped by their first cell in search order.
     std::vector<std::vector<Option>> byFirst_;
     // The constrained search: each searched piece's placements (at most one per board
-    // position, so at most 63: one 64-bit set of them per piece), in search order bits.
-    // Its tables, one after another in table_ (offsets_ in this order):
+    // position, so at most 63) as one set of them per piece, in search order bits. A set is
+    // 32 bits when no piece has more than 32 placements (most levels), else 64, so that the
+    // tables of a level take few cache lines: a count is mostly waiting for them.
+    // Everything a count reads lies in table_ (below, offsets_) and in one of the set
+    // tables (setOffsets_), two blocks found straight from the solver.
     enum Table {
+        kMasks,        // the placements, piece after piece, in search order bits
         kRootCounts,   // placements per cell on the empty board, bit planes
-        kAllPlaced,    // per piece, the set of all its placements
         kPieceCounts,  // per piece, the counts of its placements alone
-        kCoverOf,      // per cell (search order), per piece: placements on it
-        kClashOf,      // per placement, per piece: its placements sharing a cell
-        kMasks,        // the placements, piece after piece
+        kFirstMask,    // per piece, where its placements start among kMasks
+        kTrayIndex,    // per piece, its index in the tray
+        kBoardBit,     // per cell in search order, its board bit (a byte each)
+        kTables,
     };
-    [[nodiscard]] const uint64_t* table(Table t) const { return table_.data() + offsets_[t]; }
+    enum SetTable {
+        kAllPlaced,  // per piece, the set of all its placements
+        kCoverOf,    // per cell (search order), per piece: placements on it
+        kClashOf,    // per placement, per piece: its placements sharing a cell
+        kSetTables,
+    };
     std::vector<uint64_t> table_;
-    std::vector<size_t> offsets_;
-    std::vector<uint32_t> firstMask_;  // where each piece's placements start among kMasks
+    std::vector<uint32_t> narrowSets_;  // when every piece has at most 32 placements
+    std::vector<uint64_t> wideSets_;    // otherwise
+    uint32_t offsets_[kTables] = {};
+    uint32_t setOffsets_[kSetTables] = {};
 };
 
 }  // namespace levelkit
