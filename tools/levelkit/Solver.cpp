@@ -18,7 +18,7 @@ constexpr int kCountPlanes = 6;
 // (the fewest), else on the first open cell in column order.
 constexpr int kTightCell = 5;
 // The last pieces are placed without counts: the one with fewest places first.
-constexpr int kFinish = 3;
+constexpr int kFinish = 4;
 
 // Bits set, without the library call a portable popcount becomes.
 int bitCount(uint64_t x) {
@@ -434,23 +434,21 @@ struct Solver::Search {
             const uint64_t m = masks[option];
             chosen[p] = m;
             const Set* clashes = clashOf + static_cast<size_t>(option) * pieces;
-            uint8_t childPiece[kMaxPieces];
             Set childLive[kMaxPieces];
             bool dead = false;
-            if (others <= kFinish) {
-                for (int q = 0; q < others; ++q) {
-                    childPiece[q] = piece[q];
-                    childLive[q] = live[q] & ~clashes[piece[q]];
-                    dead = dead || childLive[q] == 0;
-                }
-                if (!dead) finish(filled | m, others, childPiece, childLive);
+            // The child works on the first n - 1 entries of piece (it puts back what it moves).
+            for (int q = 0; q < others; ++q) {
+                childLive[q] = live[q] & ~clashes[piece[q]];
+                dead = dead || childLive[q] == 0;
+            }
+            if (dead) {
+            } else if (others <= kFinish) {
+                finish(filled | m, others, piece, childLive);
             } else {
+                // The counts lose what went, only once the child is known to live.
                 Counts counts = withoutPiece;
                 for (int q = 0; q < others; ++q) {
-                    const Set gone = live[q] & clashes[piece[q]];
-                    childPiece[q] = piece[q];
-                    childLive[q] = live[q] & ~gone;
-                    dead = dead || childLive[q] == 0;
+                    const Set gone = live[q] & ~childLive[q];
                     const uint64_t* qm = masks + firstMask[piece[q]];
                     // Mostly none, one or two go: those without a branch (a subtraction of
                     // nothing changes nothing; the index stays in the padded table).
@@ -460,11 +458,9 @@ struct Solver::Search {
                     for (Set g = second & (second - 1); g; g &= g - 1)
                         counts.subtract(qm[std::countr_zero(g)]);
                 }
-                if (!dead) {
-                    uint64_t childPlanes[kCountPlanes];
-                    counts.store(childPlanes);
-                    run(filled | m, others, childPiece, childLive, childPlanes);
-                }
+                uint64_t childPlanes[kCountPlanes];
+                counts.store(childPlanes);
+                run(filled | m, others, piece, childLive, childPlanes);
             }
             if (result.solutions >= limit) stopped = true;
             if (stopped) break;
