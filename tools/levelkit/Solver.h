@@ -52,9 +52,11 @@ private:
         int piece;      // index among the pieces with cells
     };
     struct OrderedSearch;
-    template <typename Set>
+    // kBuild tells the two builds of the search apart (see SolverSearch.h): 0 for any
+    // processor, 1 with the x86-64 bit instructions.
+    template <typename Set, int kBuild>
     struct Search;
-    template <typename Set>
+    template <typename Set, int kBuild>
     SolveResult countWith(const Set* sets, uint64_t limit, uint64_t nodeBudget) const;
 
     [[nodiscard]] std::vector<rules::BoardMask> boardMasks(std::span<const uint64_t> chosen) const;
