@@ -1,7 +1,9 @@
 #include "tools/levelkit/Solver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <utility>
 
 #include "tools/levelkit/SolverSearch.h"
 
@@ -163,16 +165,22 @@ extern template SolveResult Solver::countWith<uint32_t, 1>(const uint32_t*, uint
 extern template SolveResult Solver::countWith<uint64_t, 1>(const uint64_t*, uint64_t, uint64_t) const;
 
 namespace {
+std::atomic<bool> plainSearch{false};
+
 // The search built with the bit instructions runs where the processor has them.
 bool withBitInstructions() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
     static const bool has = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
-    return has;
+    return has && !plainSearch.load(std::memory_order_relaxed);
 #else
     return false;
 #endif
 }
 }  // namespace
+
+void Solver::usePlainSearch(bool plain) {
+    plainSearch.store(plain, std::memory_order_relaxed);
+}
 
 SolveResult Solver::count(uint64_t limit, uint64_t nodeBudget) const {
     if (!balanced_ || full_ == 0) return {};
@@ -194,7 +202,7 @@ SolveResult Solver::countInOrder(uint64_t limit, uint64_t nodeBudget) const {
     OrderedSearch s{*this, std::max<uint64_t>(limit, 1), nodeBudget, {}};
     if (!balanced_ || full_ == 0) return s.result;
     s.run(0, 0);
-    return s.result;
+    return std::move(s.result);
 }
 
 }  // namespace levelkit

@@ -35,6 +35,10 @@ public:
     // that many placements (complete = false). Allocates nothing but the result.
     SolveResult count(uint64_t limit, uint64_t nodeBudget = 0) const;
 
+    // count() runs a build of its search made with the x86-64 bit instructions where the
+    // processor has them; this makes it run the plain build instead (to compare the two).
+    static void usePlainSearch(bool plain);
+
     // The same count by the first-open-cell search; its `nodes` is the level's effort.
     SolveResult countInOrder(uint64_t limit, uint64_t nodeBudget = 0) const;
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "tools/levelkit/Solver.h"
 
@@ -339,7 +340,7 @@ SolveResult Solver::countWith(const Set* sets, uint64_t limit, uint64_t nodeBudg
     }
     s.run(0, n, piece, live, table_.data() + offsets_[kRootCounts]);
     if (s.result.solutions > 0) s.result.first = boardMasks({s.firstCover, searched_});
-    return s.result;
+    return std::move(s.result);
 }
 
 }  // namespace levelkit
