@@ -3,7 +3,8 @@
 // rule. Two searches share them:
 //  - count() branches on whatever is most constrained (the open cell fewest remaining
 //    placements cover, or the piece with fewest places left) and gives up on a branch as
-//    soon as some open cell or piece has nothing left: the fast one, for every check.
+//    soon as some open cell or piece has nothing left: the fast one, for every check. Its
+//    last few pieces go through the first open cell without counts.
 //  - countInOrder() always fills the first open cell column by column, as a player working
 //    across the board would. Its placements tried are the level's effort figure, which the
 //    level curve is tuned to, so it stays exactly as it is.

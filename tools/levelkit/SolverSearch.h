@@ -22,8 +22,9 @@ constexpr int kCountPlanes = 6;
 // The search branches on a cell with at most this many placements left when there is one
 // (the fewest), else on the first open cell in column order.
 constexpr int kTightCell = 5;
-// The last pieces are placed without counts: the one with fewest places first.
-constexpr int kFinish = 4;
+// The last pieces are placed without counts, through the first open cell: counting costs
+// more there than it saves.
+constexpr int kFinish = 5;
 
 // Bits set, without the library call a portable popcount becomes.
 int bitCount(uint64_t x) {
@@ -189,9 +190,9 @@ struct Solver::Search {
         if (++result.solutions >= limit) stopped = true;
     }
 
-    // The last two pieces or fewer: every free placement lies on open cells only, so the
-    // last piece fits exactly wherever it is still free, and a pair fits when the second
-    // piece is free on what the first leaves.
+    // The last kFinish pieces or fewer, without counts. Every free placement lies on open
+    // cells only, so the last piece fits exactly wherever it is still free, and a pair fits
+    // when the second piece is free on what the first leaves.
     void finish(uint64_t filled, int n, const uint8_t* piece, const Set* live) {
         if (n == 0) {
             solved();
@@ -207,32 +208,34 @@ struct Solver::Search {
             return;
         }
         if (n > 2) {
-            // Through the piece with fewest places; the others keep what does not clash.
-            int a = 0, fewest = kTightCell + 2;
-            for (int i = 0; i < n; ++i) {
-                const int c = placesUpTo6(live[i]);
-                if (c < fewest) fewest = c, a = i;
-            }
-            uint8_t childPiece[kMaxPieces];
-            Set childLive[kMaxPieces];
-            int others = 0;
-            for (int i = 0; i < n; ++i) {
-                if (i != a) childPiece[others++] = piece[i];
-            }
-            const uint64_t first = firstMask[piece[a]];
-            for (Set rest = live[a]; rest && !stopped; rest &= rest - 1) {
-                if (!tryOne()) return;
-                const uint64_t option = first + static_cast<uint64_t>(std::countr_zero(rest));
-                chosen[piece[a]] = masks[option];
-                const Set* clashes = clashOf + static_cast<size_t>(option) * pieces;
-                bool dead = false;
-                for (int q = 0, k = 0; q < n; ++q) {
-                    if (q == a) continue;
-                    childLive[k] = live[q] & ~clashes[piece[q]];
-                    dead |= childLive[k] == 0;
-                    ++k;
+            // Through the first open cell: whatever covers it starts there, as every cell
+            // before it is filled. The others keep what does not clash.
+            const int cell = std::countr_zero(full & ~filled);
+            const Set* covering = coverOf + static_cast<size_t>(cell) * pieces;
+            for (int a = 0; a < n && !stopped; ++a) {
+                const Set here = live[a] & covering[piece[a]];
+                if (!here) continue;
+                uint8_t childPiece[kMaxPieces];
+                Set childLive[kMaxPieces];
+                int others = 0;
+                for (int i = 0; i < n; ++i) {
+                    if (i != a) childPiece[others++] = piece[i];
                 }
-                if (!dead) finish(filled | masks[option], others, childPiece, childLive);
+                const uint64_t first = firstMask[piece[a]];
+                for (Set rest = here; rest && !stopped; rest &= rest - 1) {
+                    if (!tryOne()) return;
+                    const uint64_t option = first + static_cast<uint64_t>(std::countr_zero(rest));
+                    chosen[piece[a]] = masks[option];
+                    const Set* clashes = clashOf + static_cast<size_t>(option) * pieces;
+                    bool dead = false;
+                    for (int q = 0, k = 0; q < n; ++q) {
+                        if (q == a) continue;
+                        childLive[k] = live[q] & ~clashes[piece[q]];
+                        dead |= childLive[k] == 0;
+                        ++k;
+                    }
+                    if (!dead) finish(filled | masks[option], others, childPiece, childLive);
+                }
             }
             return;
         }
