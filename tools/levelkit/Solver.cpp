@@ -30,7 +30,7 @@ Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
 
     // The tables, built here and then laid out one after another.
     std::vector<uint64_t> optionMasks, allPlaced, coverOf, clashOf, rootCounts, pieceCounts, firstMask,
-        trayIndex, boardBit;
+        trayIndex, boardBit, boards;
     size_t pieceCells = 0, mostPlaced = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
         pieceCells += pieces[i].size();
@@ -49,6 +49,7 @@ Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
                     s |= uint64_t{1} << orderOfBit[std::countr_zero(rest)];
                 byFirst_[static_cast<size_t>(std::countr_zero(s))].push_back({s, searched});
                 optionMasks.push_back(s);
+                boards.push_back(m);
             }
             // One target per open cell, duplicates dropped: never more than 63 placements.
             allPlaced.push_back(masks.size() >= 64 ? ~uint64_t{0} : (uint64_t{1} << masks.size()) - 1);
@@ -95,8 +96,8 @@ Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
     for (size_t i = 0; i < order.size(); ++i)
         boardBit[i / 8] |= static_cast<uint64_t>(rules::boardBit(order[i])) << (8 * (i % 8));
 
-    const std::vector<uint64_t>* parts[kTables] = {&optionMasks, &rootCounts, &pieceCounts,
-                                                   &firstMask,   &trayIndex,  &boardBit};
+    const std::vector<uint64_t>* parts[kTables] = {&optionMasks, &rootCounts, &pieceCounts, &firstMask,
+                                                   &trayIndex,   &boardBit,   &boards};
     for (int t = 0; t < kTables; ++t) {
         offsets_[t] = static_cast<uint32_t>(table_.size());
         table_.insert(table_.end(), parts[t]->begin(), parts[t]->end());
@@ -113,6 +114,14 @@ Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
             wideSets_.insert(wideSets_.end(), sets[t]->begin(), sets[t]->end());
         }
     }
+}
+
+std::vector<BoardMask> Solver::boardMasksOf(std::span<const uint64_t> chosen) const {
+    std::vector<BoardMask> out(placements_.size(), 0);
+    const uint64_t* trayIndex = table_.data() + offsets_[kTrayIndex];
+    const uint64_t* boards = table_.data() + offsets_[kBoards];
+    for (size_t k = 0; k < searched_; ++k) out[trayIndex[k]] = boards[chosen[k]];
+    return out;
 }
 
 std::vector<BoardMask> Solver::boardMasks(std::span<const uint64_t> chosen) const {
@@ -186,7 +195,7 @@ SolveResult Solver::count(uint64_t limit, uint64_t nodeBudget) const {
     if (!balanced_ || full_ == 0) return {};
     // The search jumps about the cover and clash tables, one cold line after another when
     // the solver was made long ago: ask for all of them at once.
-    for (size_t k = 0; k < table_.size(); k += 8) __builtin_prefetch(&table_[k]);
+    for (size_t k = 0; k < offsets_[kBoards]; k += 8) __builtin_prefetch(&table_[k]);
     const bool fast = withBitInstructions();
     if (!wideSets_.empty()) {
         for (size_t k = 0; k < wideSets_.size(); k += 8) __builtin_prefetch(&wideSets_[k]);

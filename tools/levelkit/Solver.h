@@ -65,6 +65,8 @@ private:
     SolveResult countWith(const Set* sets, uint64_t limit, uint64_t nodeBudget) const;
 
     [[nodiscard]] std::vector<rules::BoardMask> boardMasks(std::span<const uint64_t> chosen) const;
+    // The same from the placements' indices.
+    [[nodiscard]] std::vector<rules::BoardMask> boardMasksOf(std::span<const uint64_t> chosen) const;
 
     bool balanced_ = true;
     std::vector<std::vector<rules::BoardMask>> placements_;
@@ -86,6 +88,7 @@ private:
         kFirstMask,    // per piece, where its placements start among kMasks
         kTrayIndex,    // per piece, its index in the tray
         kBoardBit,     // per cell in search order, its board bit (a byte each)
+        kBoards,       // the placements as board masks, read only for the cover found
         kTables,
     };
     enum SetTable {

@@ -84,7 +84,7 @@ struct Solver::Search {
     SolveResult result;
     bool stopped = false;
     // Per searched piece; every entry is set by the time a cover is complete.
-    uint64_t chosen[kMaxPieces];
+    uint64_t chosen[kMaxPieces];  // per searched piece, its placement (index among all)
     uint64_t firstCover[kMaxPieces];
 
     // A count per cell as bit planes, kept in registers while placements are taken away.
@@ -199,10 +199,9 @@ struct Solver::Search {
             return;
         }
         if (n == 1) {
-            const uint64_t* pm = masks + firstMask[piece[0]];
             for (Set rest = live[0]; rest && !stopped; rest &= rest - 1) {
                 if (!tryOne()) return;
-                chosen[piece[0]] = pm[std::countr_zero(rest)];
+                chosen[piece[0]] = firstMask[piece[0]] + static_cast<uint64_t>(std::countr_zero(rest));
                 solved();
             }
             return;
@@ -225,7 +224,7 @@ struct Solver::Search {
                 for (Set rest = here; rest && !stopped; rest &= rest - 1) {
                     if (!tryOne()) return;
                     const uint64_t option = first + static_cast<uint64_t>(std::countr_zero(rest));
-                    chosen[piece[a]] = masks[option];
+                    chosen[piece[a]] = option;
                     const Set* clashes = clashOf + static_cast<size_t>(option) * pieces;
                     bool dead = false;
                     for (int q = 0, k = 0; q < n; ++q) {
@@ -247,12 +246,12 @@ struct Solver::Search {
         for (Set rest = live[a]; rest && !stopped; rest &= rest - 1) {
             if (!tryOne()) return;
             const uint64_t m = am[std::countr_zero(rest)];
-            chosen[piece[a]] = m;
+            chosen[piece[a]] = firstMask[piece[a]] + static_cast<uint64_t>(std::countr_zero(rest));
             const uint64_t left = open & ~m;
             for (Set other = live[b]; other; other &= other - 1) {
                 if (bm[std::countr_zero(other)] != left) continue;
                 if (!tryOne()) return;
-                chosen[piece[b]] = left;
+                chosen[piece[b]] = firstMask[piece[b]] + static_cast<uint64_t>(std::countr_zero(other));
                 solved();
                 break;  // placements are distinct: no other one fits
             }
@@ -292,7 +291,7 @@ struct Solver::Search {
             ++result.nodes;
             const uint64_t option = firstMask[p] + static_cast<uint64_t>(std::countr_zero(rest));
             const uint64_t m = masks[option];
-            chosen[p] = m;
+            chosen[p] = option;
             const Set* clashes = clashOf + static_cast<size_t>(option) * pieces;
             Set childLive[kMaxPieces];
             bool dead = false;
@@ -342,7 +341,7 @@ SolveResult Solver::countWith(const Set* sets, uint64_t limit, uint64_t nodeBudg
         if (!live[i]) return s.result;
     }
     s.run(0, n, piece, live, table_.data() + offsets_[kRootCounts]);
-    if (s.result.solutions > 0) s.result.first = boardMasks({s.firstCover, searched_});
+    if (s.result.solutions > 0) s.result.first = boardMasksOf({s.firstCover, searched_});
     return std::move(s.result);
 }
 
