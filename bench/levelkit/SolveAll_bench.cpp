@@ -60,12 +60,16 @@ std::vector<levelkit::Solver> allSolvers() {
     return solvers;
 }
 
-// The search alone, with the placements ready.
+// The search alone, with the placements ready (the solvers are made before the timing).
 void BM_CountUpToTwo_SearchOnly(benchmark::State& state) {
     const std::vector<levelkit::Solver> solvers = allSolvers();
     for (auto _ : state) {
         for (const levelkit::Solver& s : solvers) benchmark::DoNotOptimize(s.count(2).solutions);
     }
+    // The effort of one pass, counted after the timing.
+    uint64_t nodes = 0;
+    for (const levelkit::Solver& s : solvers) nodes += s.count(2).nodes;
+    state.counters["placements_tried"] = static_cast<double>(nodes);
 }
 BENCHMARK(BM_CountUpToTwo_SearchOnly)->Unit(benchmark::kMillisecond);
 

@@ -1,45 +1,16 @@
 #include "tools/levelkit/Solver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <utility>
+
+#include "tools/levelkit/SolverSearch.h"
 
 namespace levelkit {
 
 using rules::BoardMask;
 using rules::GridPos;
-
-namespace {
-// A balanced board has at most 63 open cells, so at most 63 pieces with cells are searched.
-constexpr int kMaxPieces = 64;
-// A cell is covered by at most one placement per piece cell, so by at most 63.
-constexpr int kCountPlanes = 6;
-constexpr uint64_t kTopBit = uint64_t{1} << 63;
-
-// The search branches on a cell with at most this many placements left when there is one
-// (the fewest), else on the first open cell in column order.
-constexpr int kTightCell = 5;
-// The last pieces are placed without counts: the one with fewest places first.
-constexpr int kFinish = 3;
-
-// Bits set, without the library call a portable popcount becomes.
-int bitCount(uint64_t x) {
-    x -= (x >> 1) & 0x5555555555555555u;
-    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
-    return static_cast<int>((x * 0x0101010101010101u) >> 56);
-}
-
-// How many placements a non-empty set holds, counted up to kTightCell + 1, without branches
-// (the portable popcount is a library call).
-int placesUpTo6(uint64_t set) {
-    int n = 1;
-    for (int k = 0; k < kTightCell; ++k) {
-        set &= set - 1;
-        n += set != 0;
-    }
-    return n;
-}
-}  // namespace
 
 Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
     // Search order: by column, then by height on screen (half rows), which follows the grid.
@@ -53,17 +24,14 @@ Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
     });
     int orderOfBit[64];
     std::fill(std::begin(orderOfBit), std::end(orderOfBit), -1);
-    for (size_t i = 0; i < order.size(); ++i) {
-        orderOfBit[rules::boardBit(order[i])] = static_cast<int>(i);
-        boardBitOfOrder_.push_back(rules::boardBit(order[i]));
-    }
+    for (size_t i = 0; i < order.size(); ++i) orderOfBit[rules::boardBit(order[i])] = static_cast<int>(i);
     full_ = order.size() >= 64 ? ~uint64_t{0} : ((uint64_t{1} << order.size()) - 1);
     byFirst_.resize(order.size());
 
-    // The tables the constrained search reads, built here and then laid out one after
-    // another in table_, so that a count touches one block of memory.
-    std::vector<uint64_t> optionMasks, allPlaced, coverOf, clashOf, rootCounts, pieceCounts;
-    size_t pieceCells = 0;
+    // The tables, built here and then laid out one after another.
+    std::vector<uint64_t> optionMasks, allPlaced, coverOf, clashOf, rootCounts, pieceCounts, firstMask,
+        trayIndex, boardBit, boards;
+    size_t pieceCells = 0, mostPlaced = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
         pieceCells += pieces[i].size();
         std::vector<BoardMask> masks;
@@ -72,22 +40,28 @@ Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
             if (m && std::find(masks.begin(), masks.end(), m) == masks.end()) masks.push_back(m);
         }
         if (!pieces[i].empty()) {
-            const int searched = static_cast<int>(trayIndex_.size());
-            trayIndex_.push_back(static_cast<int>(i));
-            firstMask_.push_back(static_cast<uint32_t>(optionMasks.size()));
+            const int searched = static_cast<int>(trayIndex.size());
+            trayIndex.push_back(i);
+            firstMask.push_back(optionMasks.size());
             for (BoardMask m : masks) {
                 uint64_t s = 0;
                 for (BoardMask rest = m; rest; rest &= rest - 1)
                     s |= uint64_t{1} << orderOfBit[std::countr_zero(rest)];
                 byFirst_[static_cast<size_t>(std::countr_zero(s))].push_back({s, searched});
                 optionMasks.push_back(s);
+                boards.push_back(m);
             }
             // One target per open cell, duplicates dropped: never more than 63 placements.
             allPlaced.push_back(masks.size() >= 64 ? ~uint64_t{0} : (uint64_t{1} << masks.size()) - 1);
+            mostPlaced = std::max(mostPlaced, masks.size());
         }
         placements_.push_back(std::move(masks));
     }
-    balanced_ = pieceCells == order.size() && trayIndex_.size() < kMaxPieces;
+    searched_ = trayIndex.size();
+    balanced_ = pieceCells == order.size() && searched_ < kMaxPieces;
+    const size_t placed = optionMasks.size();
+    firstMask.push_back(placed);
+    auto placementsOf = [&](size_t k) { return std::pair{firstMask[k], firstMask[k + 1]}; };
     // The placements covering each cell on the empty board, as bit planes of the count.
     // The same for each piece alone.
     auto addTo = [](uint64_t* planes, uint64_t m) {
@@ -98,50 +72,69 @@ Solver::Solver(BoardMask open, std::span<const std::vector<GridPos>> pieces) {
         }
     };
     rootCounts.assign(kCountPlanes, 0);
-    pieceCounts.assign(kCountPlanes * trayIndex_.size(), 0);
-    for (size_t k = 0; k < trayIndex_.size(); ++k) {
-        const uint32_t end =
-            k + 1 < firstMask_.size() ? firstMask_[k + 1] : static_cast<uint32_t>(optionMasks.size());
-        for (uint32_t j = firstMask_[k]; j < end; ++j) {
+    pieceCounts.assign(kCountPlanes * searched_, 0);
+    coverOf.assign(order.size() * searched_, 0);
+    for (size_t k = 0; k < searched_; ++k) {
+        const auto [first, end] = placementsOf(k);
+        for (uint64_t j = first; j < end; ++j) {
             addTo(rootCounts.data(), optionMasks[j]);
             addTo(&pieceCounts[k * kCountPlanes], optionMasks[j]);
-        }
-    }
-    coverOf.assign(order.size() * trayIndex_.size(), 0);
-    for (size_t k = 0; k < trayIndex_.size(); ++k) {
-        const uint32_t end =
-            k + 1 < firstMask_.size() ? firstMask_[k + 1] : static_cast<uint32_t>(optionMasks.size());
-        for (uint32_t j = firstMask_[k]; j < end; ++j) {
-            for (uint64_t rest = optionMasks[j]; rest; rest &= rest - 1) {
-                coverOf[static_cast<size_t>(std::countr_zero(rest)) * trayIndex_.size() + k] |=
-                    uint64_t{1} << (j - firstMask_[k]);
-            }
+            for (uint64_t rest = optionMasks[j]; rest; rest &= rest - 1)
+                coverOf[static_cast<size_t>(std::countr_zero(rest)) * searched_ + k] |= uint64_t{1}
+                                                                                        << (j - first);
         }
     }
     // Per placement, per piece: that piece's placements sharing a cell with it.
-    clashOf.assign(optionMasks.size() * trayIndex_.size(), 0);
-    for (size_t o = 0; o < optionMasks.size(); ++o) {
+    clashOf.assign(placed * searched_, 0);
+    for (size_t o = 0; o < placed; ++o) {
         for (uint64_t rest = optionMasks[o]; rest; rest &= rest - 1) {
-            const uint64_t* row = &coverOf[static_cast<size_t>(std::countr_zero(rest)) * trayIndex_.size()];
-            for (size_t k = 0; k < trayIndex_.size(); ++k) clashOf[o * trayIndex_.size() + k] |= row[k];
+            const uint64_t* row = &coverOf[static_cast<size_t>(std::countr_zero(rest)) * searched_];
+            for (size_t k = 0; k < searched_; ++k) clashOf[o * searched_ + k] |= row[k];
         }
     }
-    // Room past the last piece's placements for a branch-free read at index 63.
-    optionMasks.resize(optionMasks.size() + 64, 0);
-    for (const std::vector<uint64_t>* part :
-         {&rootCounts, &allPlaced, &pieceCounts, &coverOf, &clashOf, &optionMasks}) {
-        offsets_.push_back(table_.size());
-        table_.insert(table_.end(), part->begin(), part->end());
+    boardBit.assign((order.size() + 7) / 8, 0);
+    for (size_t i = 0; i < order.size(); ++i)
+        boardBit[i / 8] |= static_cast<uint64_t>(rules::boardBit(order[i])) << (8 * (i % 8));
+
+    const std::vector<uint64_t>* parts[kTables] = {&optionMasks, &rootCounts, &pieceCounts, &firstMask,
+                                                   &trayIndex,   &boardBit,   &boards};
+    for (int t = 0; t < kTables; ++t) {
+        offsets_[t] = static_cast<uint32_t>(table_.size());
+        table_.insert(table_.end(), parts[t]->begin(), parts[t]->end());
     }
+    // Room past the last piece's placements for a branch-free read at its last set bit.
+    table_.resize(std::max(table_.size(), placed + 64), 0);
+    const std::vector<uint64_t>* sets[kSetTables] = {&allPlaced, &coverOf, &clashOf};
+    for (int t = 0; t < kSetTables; ++t) {
+        if (mostPlaced <= 32) {
+            setOffsets_[t] = static_cast<uint32_t>(narrowSets_.size());
+            narrowSets_.insert(narrowSets_.end(), sets[t]->begin(), sets[t]->end());
+        } else {
+            setOffsets_[t] = static_cast<uint32_t>(wideSets_.size());
+            wideSets_.insert(wideSets_.end(), sets[t]->begin(), sets[t]->end());
+        }
+    }
+}
+
+std::vector<BoardMask> Solver::boardMasksOf(std::span<const uint64_t> chosen) const {
+    std::vector<BoardMask> out(placements_.size(), 0);
+    const uint64_t* trayIndex = table_.data() + offsets_[kTrayIndex];
+    const uint64_t* boards = table_.data() + offsets_[kBoards];
+    for (size_t k = 0; k < searched_; ++k) out[trayIndex[k]] = boards[chosen[k]];
+    return out;
 }
 
 std::vector<BoardMask> Solver::boardMasks(std::span<const uint64_t> chosen) const {
     std::vector<BoardMask> out(placements_.size(), 0);
-    for (size_t k = 0; k < trayIndex_.size(); ++k) {
+    const uint64_t* trayIndex = table_.data() + offsets_[kTrayIndex];
+    const uint64_t* boardBit = table_.data() + offsets_[kBoardBit];
+    for (size_t k = 0; k < searched_; ++k) {
         BoardMask m = 0;
-        for (uint64_t rest = chosen[k]; rest; rest &= rest - 1)
-            m |= BoardMask{1} << boardBitOfOrder_[static_cast<size_t>(std::countr_zero(rest))];
-        out[static_cast<size_t>(trayIndex_[k])] = m;
+        for (uint64_t rest = chosen[k]; rest; rest &= rest - 1) {
+            const auto cell = static_cast<unsigned>(std::countr_zero(rest));
+            m |= BoardMask{1} << ((boardBit[cell / 8] >> (8 * (cell % 8))) & 0xffu);
+        }
+        out[trayIndex[k]] = m;
     }
     return out;
 }
@@ -156,7 +149,7 @@ struct Solver::OrderedSearch {
 
     void run(uint64_t filled, uint64_t used) {
         if (filled == solver.full_) {
-            if (result.solutions == 0) result.first = solver.boardMasks({chosen, solver.trayIndex_.size()});
+            if (result.solutions == 0) result.first = solver.boardMasks({chosen, solver.searched_});
             ++result.solutions;
             return;
         }
@@ -176,312 +169,49 @@ struct Solver::OrderedSearch {
     }
 };
 
-// Exact cover over cells and pieces. A node knows, for each piece still to place, the
-// placements that are still free, and for each cell how many of those cover it (as six bit
-// planes of a count per cell: a cell is covered by at most 63). An open cell or a piece with
-// nothing left ends the branch; otherwise it branches on the tightest cell or piece.
-// Placing one takes away the placements that clash with it (looked up per placement) and
-// subtracts only those from the counts. Every node keeps its state in fixed arrays of its
-// own, so nothing is allocated.
-struct Solver::Search {
-    Search(const Solver& solver, uint64_t limit, uint64_t nodeBudget)
-        : masks(solver.table(kMasks)),
-          firstMask(solver.firstMask_.data()),
-          coverOf(solver.table(kCoverOf)),
-          clashOf(solver.table(kClashOf)),
-          pieces(solver.trayIndex_.size()),
-          allPlaced(solver.table(kAllPlaced)),
-          pieceCounts(solver.table(kPieceCounts)),
-          full(solver.full_),
-          limit(std::max<uint64_t>(limit, 1)),
-          budget(nodeBudget ? nodeBudget : ~uint64_t{0}) {}
+// Built in SolverFast.cpp.
+extern template SolveResult Solver::countWith<uint32_t, 1>(const uint32_t*, uint64_t, uint64_t) const;
+extern template SolveResult Solver::countWith<uint64_t, 1>(const uint64_t*, uint64_t, uint64_t) const;
 
-    const uint64_t* masks;
-    const uint32_t* firstMask;
-    const uint64_t* coverOf;
-    const uint64_t* clashOf;
-    size_t pieces;
-    const uint64_t* allPlaced;
-    const uint64_t* pieceCounts;
-    uint64_t full;
-    uint64_t limit;
-    uint64_t budget;  // the last placement allowed
-    SolveResult result;
-    bool stopped = false;
-    // Per searched piece; every entry is set by the time a cover is complete.
-    uint64_t chosen[kMaxPieces];
-    uint64_t firstCover[kMaxPieces];
+namespace {
+std::atomic<bool> plainSearch{false};
 
-    // A count per cell as bit planes, kept in registers while placements are taken away.
-    struct Counts {
-        uint64_t p0, p1, p2, p3, p4, p5;
-        explicit Counts(const uint64_t* planes)
-            : p0(planes[0]), p1(planes[1]), p2(planes[2]), p3(planes[3]), p4(planes[4]), p5(planes[5]) {}
-        void subtract(uint64_t m) {  // one less on every cell of m (each at least 1)
-            uint64_t b = m, t;
-            t = b & ~p0, p0 ^= b, b = t;
-            t = b & ~p1, p1 ^= b, b = t;
-            t = b & ~p2, p2 ^= b, b = t;
-            t = b & ~p3, p3 ^= b, b = t;
-            t = b & ~p4, p4 ^= b, b = t;
-            p5 ^= b;
-        }
-        void add(uint64_t m) {  // one more on every cell of m
-            uint64_t c = m, t;
-            t = c & p0, p0 ^= c, c = t;
-            t = c & p1, p1 ^= c, c = t;
-            t = c & p2, p2 ^= c, c = t;
-            t = c & p3, p3 ^= c, c = t;
-            t = c & p4, p4 ^= c, c = t;
-            p5 ^= c;
-        }
-        void subtract(const uint64_t* planes) {  // cell by cell, counts no larger than these
-            uint64_t borrow = 0;
-            auto step = [&borrow](uint64_t& a, uint64_t b) {
-                const uint64_t d = a ^ b ^ borrow;
-                borrow = (~a & (b | borrow)) | (b & borrow);
-                a = d;
-            };
-            step(p0, planes[0]), step(p1, planes[1]), step(p2, planes[2]);
-            step(p3, planes[3]), step(p4, planes[4]), step(p5, planes[5]);
-        }
-        void store(uint64_t* planes) const {
-            planes[0] = p0, planes[1] = p1, planes[2] = p2, planes[3] = p3, planes[4] = p4, planes[5] = p5;
-        }
-    };
+// The search built with the bit instructions runs where the processor has them.
+bool withBitInstructions() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool has = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
+    return has && !plainSearch.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+}  // namespace
 
-    // `piece` and `live` (n entries) are the pieces to place and their free placements;
-    // `planes` counts those placements per cell.
-    void run(uint64_t filled, int n, uint8_t* piece, uint64_t* live, const uint64_t* planes) {
-        if (n == 0) {  // balanced: every cell is covered
-            solved();
-            return;
-        }
-        const uint64_t open = full & ~filled;
-        uint64_t covered = 0;
-        for (int j = 0; j < kCountPlanes; ++j) covered |= planes[j];
-        if (open & ~covered) return;  // a cell nothing can reach
-
-        int tightPiece = 0, tightCount = kTightCell + 1;
-        for (int i = 0; i < n; ++i) {
-            const int c = placesUpTo6(live[i]);
-            if (c < tightCount) {
-                tightCount = c;
-                tightPiece = i;
-            }
-        }
-        // The open cell with the fewest placements, if it has few; past that, the first
-        // open cell in column order does as well and keeps the filled front compact. A piece
-        // with as few places wins a tie.
-        int cell = -1;
-        for (int c = 1; c <= kTightCell && c < tightCount; ++c) {
-            uint64_t exactly = open;
-            for (int j = 0; j < kCountPlanes; ++j) exactly &= ((c >> j) & 1) ? planes[j] : ~planes[j];
-            if (exactly) {
-                cell = std::countr_zero(exactly);
-                break;
-            }
-        }
-        if (cell < 0 && tightCount > kTightCell) cell = std::countr_zero(open);
-        if (cell < 0) {
-            placeAll(filled, n, piece, live, planes, tightPiece, live[tightPiece]);
-            return;
-        }
-        const uint64_t* covering = coverOf + static_cast<size_t>(cell) * pieces;
-        // The pieces that can cover it, gathered without a branch per piece.
-        int which[kMaxPieces];
-        uint64_t here[kMaxPieces];
-        int k = 0;
-        for (int i = 0; i < n; ++i) {
-            which[k] = i;
-            here[k] = live[i] & covering[piece[i]];
-            k += here[k] != 0;
-        }
-        for (int j = 0; j < k && !stopped; ++j) placeAll(filled, n, piece, live, planes, which[j], here[j]);
-    }
-
-    // Counts a placement tried; false (and the search stopped) once the budget is spent.
-    bool tryOne() {
-        if (result.nodes >= budget) {
-            result.complete = false;
-            stopped = true;
-            return false;
-        }
-        ++result.nodes;
-        return true;
-    }
-    void solved() {
-        if (result.solutions == 0) std::copy(chosen, chosen + pieces, firstCover);
-        if (++result.solutions >= limit) stopped = true;
-    }
-
-    // The last two pieces or fewer: every free placement lies on open cells only, so the
-    // last piece fits exactly wherever it is still free, and a pair fits when the second
-    // piece is free on what the first leaves.
-    void finish(uint64_t filled, int n, const uint8_t* piece, const uint64_t* live) {
-        if (n == 0) {
-            solved();
-            return;
-        }
-        if (n == 1) {
-            const uint64_t* pm = masks + firstMask[piece[0]];
-            for (uint64_t rest = live[0]; rest && !stopped; rest &= rest - 1) {
-                if (!tryOne()) return;
-                chosen[piece[0]] = pm[std::countr_zero(rest)];
-                solved();
-            }
-            return;
-        }
-        if (n > 2) {
-            // Through the piece with fewest places; the others keep what does not clash.
-            int a = 0, fewest = kTightCell + 2;
-            for (int i = 0; i < n; ++i) {
-                const int c = placesUpTo6(live[i]);
-                if (c < fewest) fewest = c, a = i;
-            }
-            uint8_t childPiece[kMaxPieces];
-            uint64_t childLive[kMaxPieces];
-            int others = 0;
-            for (int i = 0; i < n; ++i) {
-                if (i != a) childPiece[others++] = piece[i];
-            }
-            const uint32_t first = firstMask[piece[a]];
-            for (uint64_t rest = live[a]; rest && !stopped; rest &= rest - 1) {
-                if (!tryOne()) return;
-                const uint32_t option = first + static_cast<uint32_t>(std::countr_zero(rest));
-                chosen[piece[a]] = masks[option];
-                const uint64_t* clashes = clashOf + static_cast<size_t>(option) * pieces;
-                bool dead = false;
-                for (int q = 0, k = 0; q < n; ++q) {
-                    if (q == a) continue;
-                    childLive[k] = live[q] & ~clashes[piece[q]];
-                    dead = dead || childLive[k] == 0;
-                    ++k;
-                }
-                if (!dead) finish(filled | masks[option], others, childPiece, childLive);
-            }
-            return;
-        }
-        // Two pieces: go through the one with fewer places.
-        const int a = placesUpTo6(live[0]) <= placesUpTo6(live[1]) ? 0 : 1, b = 1 - a;
-        const uint64_t* am = masks + firstMask[piece[a]];
-        const uint64_t* bm = masks + firstMask[piece[b]];
-        const uint64_t open = full & ~filled;
-        for (uint64_t rest = live[a]; rest && !stopped; rest &= rest - 1) {
-            if (!tryOne()) return;
-            const uint64_t m = am[std::countr_zero(rest)];
-            chosen[piece[a]] = m;
-            const uint64_t left = open & ~m;
-            for (uint64_t other = live[b]; other; other &= other - 1) {
-                if (bm[std::countr_zero(other)] != left) continue;
-                if (!tryOne()) return;
-                chosen[piece[b]] = left;
-                solved();
-                break;  // placements are distinct: no other one fits
-            }
-        }
-    }
-
-    // Tries piece i (of the node's n) at each placement in `which`.
-    void placeAll(uint64_t filled, int n, uint8_t* piece, uint64_t* live, const uint64_t* planes, int i,
-                  uint64_t which) {
-        const uint8_t p = piece[i];
-        const uint64_t* pm = masks + firstMask[p];
-        const int others = n - 1;
-        // The counts without piece p: every one of its placements goes. The last pieces
-        // (kFinish) are placed without counts, so then none are needed.
-        // When most of its places are still free, all of them go at once and the few
-        // gone before come back.
-        Counts withoutPiece(planes);
-        if (others > kFinish) {
-            const uint64_t gone = allPlaced[p] & ~live[i];
-            if (bitCount(gone) < bitCount(live[i])) {
-                withoutPiece.subtract(pieceCounts + static_cast<size_t>(p) * kCountPlanes);
-                for (uint64_t rest = gone; rest; rest &= rest - 1)
-                    withoutPiece.add(pm[std::countr_zero(rest)]);
-            } else {
-                for (uint64_t rest = live[i]; rest; rest &= rest - 1)
-                    withoutPiece.subtract(pm[std::countr_zero(rest)]);
-            }
-        }
-        // The child sees the other n - 1 pieces: piece i swapped to the end for the while.
-        std::swap(piece[i], piece[n - 1]);
-        std::swap(live[i], live[n - 1]);
-        for (uint64_t rest = which; rest; rest &= rest - 1) {
-            if (result.nodes >= budget) {
-                result.complete = false;
-                stopped = true;
-                break;
-            }
-            ++result.nodes;
-            const uint32_t option = firstMask[p] + static_cast<uint32_t>(std::countr_zero(rest));
-            const uint64_t m = masks[option];
-            chosen[p] = m;
-            const uint64_t* clashes = clashOf + static_cast<size_t>(option) * pieces;
-            uint8_t childPiece[kMaxPieces];
-            uint64_t childLive[kMaxPieces];
-            bool dead = false;
-            if (others <= kFinish) {
-                for (int q = 0; q < others; ++q) {
-                    childPiece[q] = piece[q];
-                    childLive[q] = live[q] & ~clashes[piece[q]];
-                    dead = dead || childLive[q] == 0;
-                }
-                if (!dead) finish(filled | m, others, childPiece, childLive);
-            } else {
-                Counts counts = withoutPiece;
-                for (int q = 0; q < others; ++q) {
-                    const uint64_t gone = live[q] & clashes[piece[q]];
-                    childPiece[q] = piece[q];
-                    childLive[q] = live[q] & ~gone;
-                    dead = dead || childLive[q] == 0;
-                    const uint64_t* qm = masks + firstMask[piece[q]];
-                    // Mostly none, one or two go: those without a branch (a subtraction of
-                    // nothing changes nothing; the index stays in the padded table).
-                    const uint64_t second = gone & (gone - 1);
-                    counts.subtract(qm[std::countr_zero(gone | kTopBit)] & (uint64_t{0} - (gone != 0)));
-                    counts.subtract(qm[std::countr_zero(second | kTopBit)] & (uint64_t{0} - (second != 0)));
-                    for (uint64_t g = second & (second - 1); g; g &= g - 1)
-                        counts.subtract(qm[std::countr_zero(g)]);
-                }
-                if (!dead) {
-                    uint64_t childPlanes[kCountPlanes];
-                    counts.store(childPlanes);
-                    run(filled | m, others, childPiece, childLive, childPlanes);
-                }
-            }
-            if (result.solutions >= limit) stopped = true;
-            if (stopped) break;
-        }
-        std::swap(piece[i], piece[n - 1]);
-        std::swap(live[i], live[n - 1]);
-    }
-};
+void Solver::usePlainSearch(bool plain) {
+    plainSearch.store(plain, std::memory_order_relaxed);
+}
 
 SolveResult Solver::count(uint64_t limit, uint64_t nodeBudget) const {
-    Search s(*this, limit, nodeBudget);
-    if (!balanced_ || full_ == 0) return s.result;
+    if (!balanced_ || full_ == 0) return {};
     // The search jumps about the cover and clash tables, one cold line after another when
     // the solver was made long ago: ask for all of them at once.
-    for (size_t k = 0; k < table_.size(); k += 8) __builtin_prefetch(&table_[k]);
-    const int n = static_cast<int>(trayIndex_.size());
-    uint8_t piece[kMaxPieces];
-    uint64_t live[kMaxPieces];
-    for (int i = 0; i < n; ++i) {
-        piece[i] = static_cast<uint8_t>(i);
-        live[i] = s.allPlaced[i];
-        if (!live[i]) return s.result;
+    for (size_t k = 0; k < offsets_[kBoards]; k += 8) __builtin_prefetch(&table_[k]);
+    const bool fast = withBitInstructions();
+    if (!wideSets_.empty()) {
+        for (size_t k = 0; k < wideSets_.size(); k += 8) __builtin_prefetch(&wideSets_[k]);
+        return fast ? countWith<uint64_t, 1>(wideSets_.data(), limit, nodeBudget)
+                    : countWith<uint64_t, 0>(wideSets_.data(), limit, nodeBudget);
     }
-    s.run(0, n, piece, live, table(kRootCounts));
-    if (s.result.solutions > 0) s.result.first = boardMasks({s.firstCover, trayIndex_.size()});
-    return s.result;
+    for (size_t k = 0; k < narrowSets_.size(); k += 16) __builtin_prefetch(&narrowSets_[k]);
+    return fast ? countWith<uint32_t, 1>(narrowSets_.data(), limit, nodeBudget)
+                : countWith<uint32_t, 0>(narrowSets_.data(), limit, nodeBudget);
 }
 
 SolveResult Solver::countInOrder(uint64_t limit, uint64_t nodeBudget) const {
     OrderedSearch s{*this, std::max<uint64_t>(limit, 1), nodeBudget, {}};
     if (!balanced_ || full_ == 0) return s.result;
     s.run(0, 0);
-    return s.result;
+    return std::move(s.result);
 }
 
 }  // namespace levelkit

@@ -157,6 +157,41 @@ TEST(Solver, CommittedLevelsCountTheSameByBothSearches) {
     EXPECT_EQ(single, 991);
 }
 
+// The plain build of the search and the one with the x86-64 bit instructions (the one this
+// processor runs when it has them) search alike: the same covers, placements tried and first
+// cover on every committed level, and the same cut when the budget runs out.
+TEST(Solver, BothBuildsOfTheSearchAgree) {
+    struct Plain {
+        Plain() { Solver::usePlainSearch(true); }
+        ~Plain() { Solver::usePlainSearch(false); }
+    };
+    for (int m = 0; m < kModes; ++m) {
+        for (int s = 1; s <= kScenes; ++s) {
+            std::string error;
+            const auto scene = loadScene(std::string(QV_SOURCE_DIR) + "/assets/xml", m, s, error);
+            ASSERT_TRUE(scene) << error;
+            for (const Level& level : *scene) {
+                const std::string what = std::string(rules::modeFolderName(m)) + " " + std::to_string(s) +
+                                         "-" + std::to_string(level.number);
+                const auto pieces = level.pieceCells();
+                const Solver solver(level.openMask(), pieces);
+                for (const uint64_t budget : {uint64_t{0}, uint64_t{7}}) {
+                    const SolveResult usual = solver.count(1000, budget);
+                    SolveResult plain;
+                    {
+                        const Plain scoped;
+                        plain = solver.count(1000, budget);
+                    }
+                    EXPECT_EQ(plain.solutions, usual.solutions) << what;
+                    EXPECT_EQ(plain.nodes, usual.nodes) << what;
+                    EXPECT_EQ(plain.complete, usual.complete) << what;
+                    EXPECT_EQ(plain.first, usual.first) << what;
+                }
+            }
+        }
+    }
+}
+
 // An independent count: every assignment of translations (column, half-row moves) to
 // pieces, tried one piece after another, without the anchor rule or the cell order.
 uint64_t bruteForce(const Cells& board, const std::vector<Cells>& pieces) {
