@@ -133,6 +133,8 @@ private:
     bool blitFromPixels(const Texture2D& texture, SDL_Rect src, const SDL_FRect& dst, Color4B tint);
     SDL_Surface* pixelsSurface(const Texture2D& texture);
     bool blendScaled(const Texture2D& texture, const SDL_Rect& src, const SDL_Rect& dst, Color4B tint);
+    bool blendTurned(const Texture2D& texture, const SDL_Rect& src, const Vec2& topLeft, const Vec2& across,
+                     const Vec2& down, Color4B tint);
     bool fillUpright(const Vec2 (&corners)[4], Color4B color);
     [[nodiscard]] bool clipIsEmpty() const;
     bool cutToVisible(SDL_Rect& src, SDL_FRect& dst) const;
@@ -163,7 +165,8 @@ private:
         uint64_t lastFrame = 0;
     };
     std::unordered_map<uint64_t, PixelsSurface> pixelSurfaces_;
-    // blendScaled: the texture column of each pixel column, and the band of sampled rows.
+    // blendScaled: the texture column of each pixel column, and the band of sampled rows
+    // (blendTurned's too).
     std::vector<uint32_t> columns_, band_;
     uint64_t frame_ = 0;
     std::vector<ClipRect> clips_;
