@@ -3,8 +3,9 @@
 // It owns its SDL_Renderer (and, off screen, the surface it draws on). On a GPU it keeps a
 // copy of each texture it has drawn, keyed by Texture2D id and refreshed when the texture's
 // version changes; copies unused for a while are dropped. In software the pictures drawn
-// as upright copies (nearly all of them) are blitted from the texture's own pixels, so a
-// picture is in memory once; only turned or skewed ones get a copy, for a few frames.
+// upright or turned (nearly all of them) are blitted or sampled from the texture's own
+// pixels, so a picture is in memory once; only mirrored or skewed ones get a copy, for a
+// few frames.
 //
 // Checklist
 //   [x] textured quads with any 2D affine transform (x and y scale, rotation, skew),
