@@ -566,6 +566,9 @@ bool SdlRenderer::blendTurned(const Texture2D& texture, const SDL_Rect& src, con
     // Screen offset from the top left corner = s * across + t * down, s and t in [0, 1).
     const double det = double(across.x) * down.y - double(across.y) * down.x;
     if (std::fabs(det) < 1e-6) return false;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > texture.getPixelsWide() ||
+        src.y + src.h > texture.getPixelsHigh())
+        return false;                                    // SDL cuts such a copy to the picture
     const double sx = down.y / det, sy = -down.x / det;  // ds per pixel right, per pixel down
     const double tx = -across.y / det, ty = across.x / det;
     const Vec2 far = topLeft + across + down;
