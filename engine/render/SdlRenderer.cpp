@@ -549,7 +549,75 @@ bool SdlRenderer::copyTurned(const Texture2D& texture, const Vec2 (&c)[4], const
     const double angle = std::atan2(double(across.y), double(across.x)) * 180.0 / M_PI;
     flush();
     if (clipIsEmpty()) return true;
+    if (target_ && blendTurned(texture, src, c[3], across, down, tint)) return true;
     if (SDL_Texture* tex = textureFor(texture)) copyTinted(tex, src, dst, angle, SDL_FLIP_NONE, tint);
+    return true;
+}
+
+// A turned copy from the texture's own pixels straight onto the frame, nearest texel (the
+// texel under each pixel's centre): the turned picture's bounding box, cut to the frame and
+// the clip, is sampled in bands of rows into a small picture, transparent outside the
+// picture, and blitted by SDL as a plain copy. SDL's own turned copy needs an SDL texture of
+// the picture and a turned copy of it each frame: a slowly turning light behind a pop-up
+// cost three copies of its picture.
+bool SdlRenderer::blendTurned(const Texture2D& texture, const SDL_Rect& src, const Vec2& topLeft,
+                              const Vec2& across, const Vec2& down, Color4B tint) {
+    constexpr int kBandRows = 32;
+    // Screen offset from the top left corner = s * across + t * down, s and t in [0, 1).
+    const double det = double(across.x) * down.y - double(across.y) * down.x;
+    if (std::fabs(det) < 1e-6) return false;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > texture.getPixelsWide() ||
+        src.y + src.h > texture.getPixelsHigh())
+        return false;                                    // SDL cuts such a copy to the picture
+    const double sx = down.y / det, sy = -down.x / det;  // ds per pixel right, per pixel down
+    const double tx = -across.y / det, ty = across.x / det;
+    const Vec2 far = topLeft + across + down;
+    const float minX = std::min({topLeft.x, topLeft.x + across.x, topLeft.x + down.x, far.x});
+    const float maxX = std::max({topLeft.x, topLeft.x + across.x, topLeft.x + down.x, far.x});
+    const float minY = std::min({topLeft.y, topLeft.y + across.y, topLeft.y + down.y, far.y});
+    const float maxY = std::max({topLeft.y, topLeft.y + across.y, topLeft.y + down.y, far.y});
+    const SDL_Rect box{int(std::floor(minX)), int(std::floor(minY)),
+                       int(std::ceil(maxX)) - int(std::floor(minX)),
+                       int(std::ceil(maxY)) - int(std::floor(minY))};
+    SDL_Rect area{0, 0, target_->w, target_->h}, shown;
+    if (!clips_.empty()) {
+        const SDL_Rect clip{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    if (!SDL_IntersectRect(&box, &area, &shown)) return true;
+    band_.resize(size_t(shown.w) * kBandRows);
+    SDL_Surface* band = SDL_CreateRGBSurfaceWithFormatFrom(band_.data(), shown.w, kBandRows, 32, shown.w * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!band) return false;
+    SDL_SetSurfaceBlendMode(band, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceColorMod(band, tint.r, tint.g, tint.b);
+    SDL_SetSurfaceAlphaMod(band, tint.a);
+    const uint32_t* texels = reinterpret_cast<const uint32_t*>(texture.getPixels().data());
+    const size_t rowTexels = size_t(texture.getPixelsWide());
+    const double w = src.w, h = src.h;
+    SDL_RenderFlush(renderer_);         // what SDL has queued lies below
+    SDL_SetClipRect(target_, nullptr);  // the band is cut to the clip already
+    for (int top = 0; top < shown.h; top += kBandRows) {
+        const int rows = std::min(kBandRows, shown.h - top);
+        for (int j = 0; j < rows; ++j) {
+            const double px = shown.x + 0.5 - topLeft.x, py = shown.y + top + j + 0.5 - topLeft.y;
+            double s = sx * px + sy * py, t = tx * px + ty * py;
+            uint32_t* out = band_.data() + size_t(j) * size_t(shown.w);
+            for (int i = 0; i < shown.w; ++i, s += sx, t += tx) {
+                if (s < 0 || s >= 1 || t < 0 || t >= 1) {
+                    out[i] = 0;
+                    continue;
+                }
+                const int u = std::min(src.w - 1, int(s * w)), v = std::min(src.h - 1, int(t * h));
+                out[i] = texels[size_t(src.y + v) * rowTexels + size_t(src.x + u)];
+            }
+        }
+        SDL_Rect from{0, 0, shown.w, rows}, to{shown.x, shown.y + top, shown.w, rows};
+        SDL_BlitSurface(band, &from, target_, &to);
+    }
+    SDL_FreeSurface(band);
+    ++stats_.drawCalls;
+    ++stats_.quads;
     return true;
 }
 

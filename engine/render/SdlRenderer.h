@@ -3,8 +3,9 @@
 // It owns its SDL_Renderer (and, off screen, the surface it draws on). On a GPU it keeps a
 // copy of each texture it has drawn, keyed by Texture2D id and refreshed when the texture's
 // version changes; copies unused for a while are dropped. In software the pictures drawn
-// as upright copies (nearly all of them) are blitted from the texture's own pixels, so a
-// picture is in memory once; only turned or skewed ones get a copy, for a few frames.
+// upright or turned (nearly all of them) are blitted or sampled from the texture's own
+// pixels, so a picture is in memory once; only mirrored or skewed ones get a copy, for a
+// few frames.
 //
 // Checklist
 //   [x] textured quads with any 2D affine transform (x and y scale, rotation, skew),
@@ -133,6 +134,8 @@ private:
     bool blitFromPixels(const Texture2D& texture, SDL_Rect src, const SDL_FRect& dst, Color4B tint);
     SDL_Surface* pixelsSurface(const Texture2D& texture);
     bool blendScaled(const Texture2D& texture, const SDL_Rect& src, const SDL_Rect& dst, Color4B tint);
+    bool blendTurned(const Texture2D& texture, const SDL_Rect& src, const Vec2& topLeft, const Vec2& across,
+                     const Vec2& down, Color4B tint);
     bool fillUpright(const Vec2 (&corners)[4], Color4B color);
     [[nodiscard]] bool clipIsEmpty() const;
     bool cutToVisible(SDL_Rect& src, SDL_FRect& dst) const;
@@ -163,7 +166,8 @@ private:
         uint64_t lastFrame = 0;
     };
     std::unordered_map<uint64_t, PixelsSurface> pixelSurfaces_;
-    // blendScaled: the texture column of each pixel column, and the band of sampled rows.
+    // blendScaled: the texture column of each pixel column, and the band of sampled rows
+    // (blendTurned's too).
     std::vector<uint32_t> columns_, band_;
     uint64_t frame_ = 0;
     std::vector<ClipRect> clips_;

@@ -94,6 +94,7 @@ void LoadingScene::initUi() {
         logo->setScale(w.width / 800, w.height / 1280);
         logo->setPosition(w.width / 2, w.height / 2);
         addChild(logo);
+        logo_ = logo;
     }
     progressLabel_ =
         qv::Label::createWithBMFont("fonts/loading.fnt", qv::format("%d%%", 0), qv::TextHAlignment::CENTER);
@@ -127,6 +128,14 @@ void LoadingScene::loadingCallBack(qv::Texture2D*) {
 
 void LoadingScene::loadComplete() {
     qv::logInfo("------- loadComplete ------");
+    // The screen is not drawn again (the next scene takes over in this frame and draws at
+    // the next), so its 3.9 MB logo goes before the next screen's pictures are made, not
+    // with the tidy after it.
+    if (logo_) {
+        logo_->removeFromParent();
+        logo_ = nullptr;
+        qv::TextureCache::getInstance().removeTextureForKey("MARROWICK.png");
+    }
     qv::Scene* next = next_ ? next_() : nullptr;
     if (next) qv::Director::getInstance()->replaceScene(next);
 }

@@ -13,6 +13,7 @@
 namespace qv {
 class Label;
 class Scene;
+class Sprite;
 class Texture2D;
 }  // namespace qv
 
@@ -33,6 +34,7 @@ public:
 private:
     NextScreen next_;
     qv::Label* progressLabel_ = nullptr;  // child
+    qv::Sprite* logo_ = nullptr;          // child, let go before the next screen is built
     int nextImage_ = 0;
     int loadedImages_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // watched by pending loads

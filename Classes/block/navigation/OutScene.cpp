@@ -70,7 +70,8 @@ bool OutScene::init() {
     // The screens a player opens from here: their small pictures decode on the loader
     // thread while the home screen shows, not in the frame that builds them.
     for (const char* layout : {"CSBs/02ShouYe.csb", "CSBs/guanqiaanniu.csb", "CSBs/dibantankuang.csb",
-                               "CSBs/06jieshuochangjing.csb", "CSBs/gameScene.csb"})
+                               "CSBs/06jieshuochangjing.csb", "CSBs/gameScene.csb", "CSBs/07meirrenwu.csb",
+                               "CSBs/taskNode.csb", "CSBs/10choujiang.csb"})
         qv::LayoutReader::prefetchPictures(layout);
     return true;
 }

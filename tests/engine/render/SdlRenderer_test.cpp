@@ -226,7 +226,7 @@ TEST_F(SdlRendererTest, ClipOfAScaledNodeFollowsItsTransform) {
 // In software an upright picture is blitted from its own pixels: nothing is copied or
 // uploaded, and changed pixels show at once. A turned one needs a copy, made again when the
 // pixels change.
-TEST_F(SdlRendererTest, ChangedTexturePixelsShowAtOnceAndOnlyTurnedPicturesAreCopied) {
+TEST_F(SdlRendererTest, ChangedTexturePixelsShowAtOnceWithoutACopyUprightOrTurned) {
     auto r = SdlRenderer::createOffscreen(100, 100);
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->isHardware());
@@ -251,14 +251,14 @@ TEST_F(SdlRendererTest, ChangedTexturePixelsShowAtOnceAndOnlyTurnedPicturesAreCo
     EXPECT_EQ(r->getStats().uploads, 0);
     EXPECT_EQ(r->getCachedTextureCount(), 0u);
 
+    // Turned, and turned with a tint: still sampled from the texture's own pixels.
     s->setRotation(30);
     EXPECT_EQ(paint(RED), RED);
-    EXPECT_EQ(r->getStats().uploads, 1);
-    EXPECT_EQ(probe(), RED);
-    EXPECT_EQ(r->getStats().uploads, 0);  // cached
     EXPECT_EQ(paint(BLUE), BLUE);
-    EXPECT_EQ(r->getStats().uploads, 1);
-    EXPECT_EQ(r->getCachedTextureCount(), 1u);
+    s->setColor({255, 0, 0});
+    EXPECT_EQ(paint(Color4B(255, 255, 255, 255)), RED);
+    EXPECT_EQ(r->getStats().uploads, 0);
+    EXPECT_EQ(r->getCachedTextureCount(), 0u);
 }
 
 TEST_F(SdlRendererTest, QuadsOfOneTextureGoOutTogether) {
