@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -459,20 +460,8 @@ bool SdlRenderer::blitFromPixels(const Texture2D& texture, SDL_Rect src, const S
 // times faster than SDL's scaling blitter and needs no scaled copy of the whole picture.
 bool SdlRenderer::blendScaled(const Texture2D& texture, const SDL_Rect& src, const SDL_Rect& dst,
                               Color4B tint) {
-    constexpr int kBandRows = 32;
-    SDL_Rect area{0, 0, target_->w, target_->h}, shown;
-    if (!clips_.empty()) {
-        const SDL_Rect clip{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
-        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
-    }
-    if (!SDL_IntersectRect(&dst, &area, &shown)) return true;
-    band_.resize(size_t(shown.w) * kBandRows);
-    SDL_Surface* band = SDL_CreateRGBSurfaceWithFormatFrom(band_.data(), shown.w, kBandRows, 32, shown.w * 4,
-                                                           SDL_PIXELFORMAT_RGBA32);
-    if (!band) return false;
-    SDL_SetSurfaceBlendMode(band, SDL_BLENDMODE_BLEND);
-    SDL_SetSurfaceColorMod(band, tint.r, tint.g, tint.b);
-    SDL_SetSurfaceAlphaMod(band, tint.a);
+    SDL_Rect shown;
+    if (!visiblePart(dst, shown)) return true;
     const uint64_t stepX = (uint64_t(src.w) << 16) / uint64_t(dst.w);
     const uint64_t stepY = (uint64_t(src.h) << 16) / uint64_t(dst.h);
     columns_.resize(size_t(shown.w));
@@ -481,17 +470,41 @@ bool SdlRenderer::blendScaled(const Texture2D& texture, const SDL_Rect& src, con
             uint32_t(src.x) + uint32_t((stepX / 2 + uint64_t(shown.x - dst.x + i) * stepX) >> 16);
     const uint32_t* texels = reinterpret_cast<const uint32_t*>(texture.getPixels().data());
     const size_t rowTexels = size_t(texture.getPixelsWide());
+    return blitInBands(shown, tint, [&](uint32_t* out, int y) {
+        const uint32_t* row =
+            texels + (size_t(src.y) + size_t((stepY / 2 + uint64_t(y - dst.y) * stepY) >> 16)) * rowTexels;
+        for (int i = 0; i < shown.w; ++i) out[i] = row[columns_[size_t(i)]];
+    });
+}
+
+// The part of `box` that shows: inside the frame and the clip. False when nothing does.
+bool SdlRenderer::visiblePart(const SDL_Rect& box, SDL_Rect& shown) const {
+    SDL_Rect area{0, 0, target_->w, target_->h};
+    if (!clips_.empty()) {
+        const SDL_Rect clip{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
+        if (!SDL_IntersectRect(&area, &clip, &area)) return false;
+    }
+    return SDL_IntersectRect(&box, &area, &shown) == SDL_TRUE;
+}
+
+// Fills `shown` (already cut to the frame and the clip) row by row with `fillRow(out, y)`,
+// which writes the shown.w pixels of frame row y, in bands of rows that SDL blends onto the
+// frame as plain copies with `tint`.
+bool SdlRenderer::blitInBands(const SDL_Rect& shown, Color4B tint,
+                              const std::function<void(uint32_t*, int)>& fillRow) {
+    constexpr int kBandRows = 32;
+    band_.resize(size_t(shown.w) * kBandRows);
+    SDL_Surface* band = SDL_CreateRGBSurfaceWithFormatFrom(band_.data(), shown.w, kBandRows, 32, shown.w * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!band) return false;
+    SDL_SetSurfaceBlendMode(band, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceColorMod(band, tint.r, tint.g, tint.b);
+    SDL_SetSurfaceAlphaMod(band, tint.a);
     SDL_RenderFlush(renderer_);         // what SDL has queued lies below
     SDL_SetClipRect(target_, nullptr);  // the band is cut to the clip already
     for (int top = 0; top < shown.h; top += kBandRows) {
         const int rows = std::min(kBandRows, shown.h - top);
-        for (int j = 0; j < rows; ++j) {
-            const uint64_t y = uint64_t(shown.y - dst.y + top + j);
-            const uint32_t* row =
-                texels + (size_t(src.y) + size_t((stepY / 2 + y * stepY) >> 16)) * rowTexels;
-            uint32_t* out = band_.data() + size_t(j) * size_t(shown.w);
-            for (int i = 0; i < shown.w; ++i) out[i] = row[columns_[size_t(i)]];
-        }
+        for (int j = 0; j < rows; ++j) fillRow(band_.data() + size_t(j) * size_t(shown.w), shown.y + top + j);
         SDL_Rect from{0, 0, shown.w, rows}, to{shown.x, shown.y + top, shown.w, rows};
         SDL_BlitSurface(band, &from, target_, &to);
     }
@@ -562,7 +575,6 @@ bool SdlRenderer::copyTurned(const Texture2D& texture, const Vec2 (&c)[4], const
 // cost three copies of its picture.
 bool SdlRenderer::blendTurned(const Texture2D& texture, const SDL_Rect& src, const Vec2& topLeft,
                               const Vec2& across, const Vec2& down, Color4B tint) {
-    constexpr int kBandRows = 32;
     // Screen offset from the top left corner = s * across + t * down, s and t in [0, 1).
     const double det = double(across.x) * down.y - double(across.y) * down.x;
     if (std::fabs(det) < 1e-6) return false;
@@ -579,46 +591,23 @@ bool SdlRenderer::blendTurned(const Texture2D& texture, const SDL_Rect& src, con
     const SDL_Rect box{int(std::floor(minX)), int(std::floor(minY)),
                        int(std::ceil(maxX)) - int(std::floor(minX)),
                        int(std::ceil(maxY)) - int(std::floor(minY))};
-    SDL_Rect area{0, 0, target_->w, target_->h}, shown;
-    if (!clips_.empty()) {
-        const SDL_Rect clip{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
-        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
-    }
-    if (!SDL_IntersectRect(&box, &area, &shown)) return true;
-    band_.resize(size_t(shown.w) * kBandRows);
-    SDL_Surface* band = SDL_CreateRGBSurfaceWithFormatFrom(band_.data(), shown.w, kBandRows, 32, shown.w * 4,
-                                                           SDL_PIXELFORMAT_RGBA32);
-    if (!band) return false;
-    SDL_SetSurfaceBlendMode(band, SDL_BLENDMODE_BLEND);
-    SDL_SetSurfaceColorMod(band, tint.r, tint.g, tint.b);
-    SDL_SetSurfaceAlphaMod(band, tint.a);
+    SDL_Rect shown;
+    if (!visiblePart(box, shown)) return true;
     const uint32_t* texels = reinterpret_cast<const uint32_t*>(texture.getPixels().data());
     const size_t rowTexels = size_t(texture.getPixelsWide());
     const double w = src.w, h = src.h;
-    SDL_RenderFlush(renderer_);         // what SDL has queued lies below
-    SDL_SetClipRect(target_, nullptr);  // the band is cut to the clip already
-    for (int top = 0; top < shown.h; top += kBandRows) {
-        const int rows = std::min(kBandRows, shown.h - top);
-        for (int j = 0; j < rows; ++j) {
-            const double px = shown.x + 0.5 - topLeft.x, py = shown.y + top + j + 0.5 - topLeft.y;
-            double s = sx * px + sy * py, t = tx * px + ty * py;
-            uint32_t* out = band_.data() + size_t(j) * size_t(shown.w);
-            for (int i = 0; i < shown.w; ++i, s += sx, t += tx) {
-                if (s < 0 || s >= 1 || t < 0 || t >= 1) {
-                    out[i] = 0;
-                    continue;
-                }
-                const int u = std::min(src.w - 1, int(s * w)), v = std::min(src.h - 1, int(t * h));
-                out[i] = texels[size_t(src.y + v) * rowTexels + size_t(src.x + u)];
+    return blitInBands(shown, tint, [&](uint32_t* out, int y) {
+        const double px = shown.x + 0.5 - topLeft.x, py = y + 0.5 - topLeft.y;
+        double s = sx * px + sy * py, t = tx * px + ty * py;
+        for (int i = 0; i < shown.w; ++i, s += sx, t += tx) {
+            if (s < 0 || s >= 1 || t < 0 || t >= 1) {
+                out[i] = 0;
+                continue;
             }
+            const int u = std::min(src.w - 1, int(s * w)), v = std::min(src.h - 1, int(t * h));
+            out[i] = texels[size_t(src.y + v) * rowTexels + size_t(src.x + u)];
         }
-        SDL_Rect from{0, 0, shown.w, rows}, to{shown.x, shown.y + top, shown.w, rows};
-        SDL_BlitSurface(band, &from, target_, &to);
-    }
-    SDL_FreeSurface(band);
-    ++stats_.drawCalls;
-    ++stats_.quads;
-    return true;
+    });
 }
 
 // An upright rectangle of colour as one filled rectangle: SDL's software triangle filler

@@ -34,6 +34,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -134,6 +135,8 @@ private:
     bool blitFromPixels(const Texture2D& texture, SDL_Rect src, const SDL_FRect& dst, Color4B tint);
     SDL_Surface* pixelsSurface(const Texture2D& texture);
     bool blendScaled(const Texture2D& texture, const SDL_Rect& src, const SDL_Rect& dst, Color4B tint);
+    bool visiblePart(const SDL_Rect& box, SDL_Rect& shown) const;
+    bool blitInBands(const SDL_Rect& shown, Color4B tint, const std::function<void(uint32_t*, int)>& fillRow);
     bool blendTurned(const Texture2D& texture, const SDL_Rect& src, const Vec2& topLeft, const Vec2& across,
                      const Vec2& down, Color4B tint);
     bool fillUpright(const Vec2 (&corners)[4], Color4B color);
