@@ -167,26 +167,28 @@ void BM_Frame_SoftwareRenderer_800x1280_Upright(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_SoftwareRenderer_800x1280_Upright)->Unit(benchmark::kMillisecond);
 
+// A w x h picture of gradients, every seventh texel half as opaque, cached under `key`.
+Texture2D* picture(int w, int h, uint8_t alpha, const char* key) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.resize(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &img.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            p[0] = uint8_t(x);
+            p[1] = uint8_t(y);
+            p[2] = uint8_t(x + y);
+            p[3] = (x + y) % 7 == 0 ? uint8_t(alpha / 2) : alpha;
+        }
+    return TextureCache::getInstance().addImage(img, key);
+}
+
 // A pop-up opening over a screen, as the victory screen does: the screen's 800 x 1280
 // picture and its map scaled past the edges (1000 x 1600), the dimming layer, the panel
 // growing in and a 560 x 560 ray picture turning behind it. Everything but the rays is
 // upright, so the software renderer copies and fills rectangles.
 void BM_Frame_SoftwareRenderer_PopupOpening(benchmark::State& state) {
-    auto picture = [](int w, int h, uint8_t alpha, const char* key) {
-        Image img;
-        img.width = w;
-        img.height = h;
-        img.rgba.resize(size_t(w) * size_t(h) * 4);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint8_t* p = &img.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-                p[0] = uint8_t(x);
-                p[1] = uint8_t(y);
-                p[2] = uint8_t(x + y);
-                p[3] = (x + y) % 7 == 0 ? uint8_t(alpha / 2) : alpha;
-            }
-        return TextureCache::getInstance().addImage(img, key);
-    };
     sharedScene();  // the director and the resource folder
     RefPtr<Scene> scene(Scene::create());
     Sprite* map = Sprite::createWithTexture(picture(800, 1280, 255, "bench:map"));
@@ -234,21 +236,6 @@ BENCHMARK(BM_Frame_SoftwareRenderer_PopupOpening)->Unit(benchmark::kMillisecond)
 // scaled, frame after frame. The software renderer samples each scaled picture from its own
 // pixels.
 void BM_Frame_SoftwareRenderer_FittedScreen(benchmark::State& state) {
-    auto picture = [](int w, int h, uint8_t alpha, const char* key) {
-        Image img;
-        img.width = w;
-        img.height = h;
-        img.rgba.resize(size_t(w) * size_t(h) * 4);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint8_t* p = &img.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-                p[0] = uint8_t(x);
-                p[1] = uint8_t(y);
-                p[2] = uint8_t(x + y);
-                p[3] = (x + y) % 7 == 0 ? uint8_t(alpha / 2) : alpha;
-            }
-        return TextureCache::getInstance().addImage(img, key);
-    };
     sharedScene();  // the director and the resource folder
     constexpr float kScale = 0.984f;
     RefPtr<Scene> scene(Scene::create());
