@@ -16,38 +16,29 @@
 #include <vector>
 
 #include "engine/net/HttpClient.h"
+#include "tests/support/LoopbackListener.h"
 
 namespace {
 
 class TrickleServer {
 public:
     TrickleServer() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(fd_, 8);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
         thread_ = std::thread([this] { serve(); });
     }
     ~TrickleServer() {
         stop_ = true;
-        shutdown(fd_, SHUT_RDWR);
-        close(fd_);
+        listener_.closeNow();
         thread_.join();
         for (auto& t : clients_) t.join();
     }
-    [[nodiscard]] std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/picture"; }
+    [[nodiscard]] std::string url() const {
+        return "http://127.0.0.1:" + std::to_string(listener_.port()) + "/picture";
+    }
 
 private:
     void serve() {
         while (!stop_) {
-            int c = accept(fd_, nullptr, nullptr);
+            int c = accept(listener_.fd(), nullptr, nullptr);
             if (c < 0) return;
             clients_.emplace_back([this, c] {
                 char buf[4096];
@@ -62,8 +53,7 @@ private:
             });
         }
     }
-    int fd_ = -1;
-    int port_ = 0;
+    qv::test::LoopbackListener listener_{8};
     std::atomic<bool> stop_{false};
     std::thread thread_;
     std::vector<std::thread> clients_;

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "engine/scene/Director.h"
+#include "tests/support/LoopbackListener.h"
 
 namespace qv {
 namespace {
@@ -33,35 +34,22 @@ std::atomic<int> together{0};
 class LocalServer {
 public:
     LocalServer() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(fd_, 8);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
         thread_ = std::thread([this] { serve(); });
     }
     ~LocalServer() {
         stop_ = true;
-        shutdown(fd_, SHUT_RDWR);
-        close(fd_);
+        listener_.closeNow();
         thread_.join();
     }
-    int port() const { return port_; }
+    int port() const { return listener_.port(); }
     std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
+        return "http://127.0.0.1:" + std::to_string(listener_.port()) + path;
     }
 
 private:
     void serve() {
         while (!stop_) {
-            int c = accept(fd_, nullptr, nullptr);
+            int c = accept(listener_.fd(), nullptr, nullptr);
             if (c < 0) return;
             std::thread([c] {
                 char buf[4096];
@@ -102,8 +90,7 @@ private:
             }).detach();
         }
     }
-    int fd_ = -1;
-    int port_ = 0;
+    qv::test::LoopbackListener listener_{8};
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/LoopbackListener.h"
+
 namespace sdktest {
 
 class PictureServer {
@@ -30,30 +32,18 @@ public:
     static constexpr size_t kLimit = 1u << 20;
 
     PictureServer() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(fd_, 16);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
         thread_ = std::thread([this] { serve(); });
     }
     ~PictureServer() {
         stop_ = true;
-        shutdown(fd_, SHUT_RDWR);
-        close(fd_);
+        listener_.closeNow();
         thread_.join();
         for (auto& t : workers_) t.join();
     }
     PictureServer(const PictureServer&) = delete;
     PictureServer& operator=(const PictureServer&) = delete;
 
-    [[nodiscard]] std::string host() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    [[nodiscard]] std::string host() const { return "http://127.0.0.1:" + std::to_string(listener_.port()); }
     void answer(long long id, Answer a) {
         std::lock_guard<std::mutex> lock(m_);
         answers_[id] = a;
@@ -88,7 +78,7 @@ private:
 
     void serve() {
         while (!stop_) {
-            int c = accept(fd_, nullptr, nullptr);
+            int c = accept(listener_.fd(), nullptr, nullptr);
             if (c < 0) return;
             std::lock_guard<std::mutex> lock(m_);
             workers_.emplace_back([this, c] { handle(c); });
@@ -131,8 +121,7 @@ private:
         close(c);
     }
 
-    int fd_ = -1;
-    int port_ = 0;
+    qv::test::LoopbackListener listener_{16};
     std::atomic<bool> stop_{false};
     std::thread thread_;
     mutable std::mutex m_;
