@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "Classes/block/puzzle/rules/LevelFile.h"
@@ -119,40 +120,45 @@ TEST(Solver, EmptyAndHomelessPieces) {
     EXPECT_EQ(count(column, {{{0, 0}, {0, 1}}}), 0u);
 }
 
-// Every committed level: the fast search counts what the first-open-cell search counts, and
-// a level with one cover gets back exactly the committed solution (its board colours).
-TEST(Solver, CommittedLevelsCountTheSameByBothSearches) {
-    int levels = 0, single = 0;
+// Calls `check(level, what)` for every committed level, `what` naming it ("Easy 1-7").
+void forEachCommittedLevel(const std::function<void(const Level&, const std::string&)>& check) {
     for (int m = 0; m < kModes; ++m) {
         for (int s = 1; s <= kScenes; ++s) {
             std::string error;
             const auto scene = loadScene(std::string(QV_SOURCE_DIR) + "/assets/xml", m, s, error);
             ASSERT_TRUE(scene) << error;
-            for (const Level& level : *scene) {
-                const std::string what = std::string(rules::modeFolderName(m)) + " " + std::to_string(s) +
-                                         "-" + std::to_string(level.number);
-                const auto pieces = level.pieceCells();
-                const Solver solver(level.openMask(), pieces);
-                const SolveResult fast = solver.count(1000);
-                const SolveResult ordered = solver.countInOrder(1000);
-                ASSERT_TRUE(fast.complete && ordered.complete) << what;
-                EXPECT_EQ(fast.solutions, ordered.solutions) << what;
-                EXPECT_EQ(solver.count(2).solutions, std::min<uint64_t>(ordered.solutions, 2)) << what;
-                ASSERT_GE(fast.solutions, 1u) << what;
-                expectCover(solver, level.openMask(), fast.first, what);
-                if (fast.solutions == 1) {
-                    ++single;
-                    for (size_t i = 0; i < level.tray.size(); ++i) {
-                        BoardMask committed = 0;
-                        for (const GridPos& p : rules::cellsOfColour(level.board, level.tray[i].colour))
-                            committed |= rules::boardMaskOf(p);
-                        EXPECT_EQ(fast.first[i], committed) << what << " piece " << i;
-                    }
-                }
-                ++levels;
-            }
+            for (const Level& level : *scene)
+                check(level, std::string(rules::modeFolderName(m)) + " " + std::to_string(s) + "-" +
+                                 std::to_string(level.number));
         }
     }
+}
+
+// Every committed level: the fast search counts what the first-open-cell search counts, and
+// a level with one cover gets back exactly the committed solution (its board colours).
+TEST(Solver, CommittedLevelsCountTheSameByBothSearches) {
+    int levels = 0, single = 0;
+    forEachCommittedLevel([&](const Level& level, const std::string& what) {
+        const auto pieces = level.pieceCells();
+        const Solver solver(level.openMask(), pieces);
+        const SolveResult fast = solver.count(1000);
+        const SolveResult ordered = solver.countInOrder(1000);
+        ASSERT_TRUE(fast.complete && ordered.complete) << what;
+        EXPECT_EQ(fast.solutions, ordered.solutions) << what;
+        EXPECT_EQ(solver.count(2).solutions, std::min<uint64_t>(ordered.solutions, 2)) << what;
+        ASSERT_GE(fast.solutions, 1u) << what;
+        expectCover(solver, level.openMask(), fast.first, what);
+        if (fast.solutions == 1) {
+            ++single;
+            for (size_t i = 0; i < level.tray.size(); ++i) {
+                BoardMask committed = 0;
+                for (const GridPos& p : rules::cellsOfColour(level.board, level.tray[i].colour))
+                    committed |= rules::boardMaskOf(p);
+                EXPECT_EQ(fast.first[i], committed) << what << " piece " << i;
+            }
+        }
+        ++levels;
+    });
     EXPECT_EQ(levels, 1000);
     EXPECT_EQ(single, 991);
 }
@@ -165,31 +171,22 @@ TEST(Solver, BothBuildsOfTheSearchAgree) {
         Plain() { Solver::usePlainSearch(true); }
         ~Plain() { Solver::usePlainSearch(false); }
     };
-    for (int m = 0; m < kModes; ++m) {
-        for (int s = 1; s <= kScenes; ++s) {
-            std::string error;
-            const auto scene = loadScene(std::string(QV_SOURCE_DIR) + "/assets/xml", m, s, error);
-            ASSERT_TRUE(scene) << error;
-            for (const Level& level : *scene) {
-                const std::string what = std::string(rules::modeFolderName(m)) + " " + std::to_string(s) +
-                                         "-" + std::to_string(level.number);
-                const auto pieces = level.pieceCells();
-                const Solver solver(level.openMask(), pieces);
-                for (const uint64_t budget : {uint64_t{0}, uint64_t{7}}) {
-                    const SolveResult usual = solver.count(1000, budget);
-                    SolveResult plain;
-                    {
-                        const Plain scoped;
-                        plain = solver.count(1000, budget);
-                    }
-                    EXPECT_EQ(plain.solutions, usual.solutions) << what;
-                    EXPECT_EQ(plain.nodes, usual.nodes) << what;
-                    EXPECT_EQ(plain.complete, usual.complete) << what;
-                    EXPECT_EQ(plain.first, usual.first) << what;
-                }
+    forEachCommittedLevel([&](const Level& level, const std::string& what) {
+        const auto pieces = level.pieceCells();
+        const Solver solver(level.openMask(), pieces);
+        for (const uint64_t budget : {uint64_t{0}, uint64_t{7}}) {
+            const SolveResult usual = solver.count(1000, budget);
+            SolveResult plain;
+            {
+                const Plain scoped;
+                plain = solver.count(1000, budget);
             }
+            EXPECT_EQ(plain.solutions, usual.solutions) << what;
+            EXPECT_EQ(plain.nodes, usual.nodes) << what;
+            EXPECT_EQ(plain.complete, usual.complete) << what;
+            EXPECT_EQ(plain.first, usual.first) << what;
         }
-    }
+    });
 }
 
 // An independent count: every assignment of translations (column, half-row moves) to
