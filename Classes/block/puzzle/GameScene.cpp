@@ -155,13 +155,14 @@ void GameScene::initHintAndSkip() {
     }
     if (Button* b = button("Button_7_0"))
         b->addTouchEventListener(buttonHandler([this] {
-            if (!board_ || !payer::spend(prices::kSkip, {}, {{"use", "pass_through", 1, prices::kSkip}}))
+            if (!board_ ||
+                !payer::spend(economy::kSkipPrice, {}, {{"use", "pass_through", 1, economy::kSkipPrice}}))
                 return;
             board_->nextLevelAction();
         }));
 
     hintPrice_ = economy::hintPrice(GlobalSchedule::getSaleTimes());
-    if (hintPrice_ == prices::kSaleHint) {
+    if (hintPrice_ == economy::kSaleHintPrice) {
         if (Button* b = button("Button_7_1")) {
             std::string pic =
                 language != 0 ? qv::format("picLaguages/%d/tip12.png", language) : "thishibanjia.png";

@@ -29,15 +29,6 @@ class TextBMFont;
 }  // namespace ui
 }  // namespace qv
 
-// What the game screen's paid buttons cost, in coins.
-// (The economy's table, economy/Tables.h, under the names the game screen's tests use.)
-namespace prices {
-inline constexpr int kSkip = economy::kSkipPrice;
-inline constexpr int kHint = economy::kHintPrice;
-inline constexpr int kSaleHint = economy::kSaleHintPrice;   // the paid hint within the sale hour
-inline constexpr int kSaleSeconds = economy::kSaleSeconds;  // the sale hour: getSaleTimes() below this
-}  // namespace prices
-
 class GameScene : public ParentScene {
 public:
     static qv::Scene* createSceneWithHard(Difficulty difficulty, int sceneIndex, int level,
@@ -119,7 +110,7 @@ private:
     qv::ui::TextBMFont* levelLabel_ = nullptr;
     qv::ui::Button* resetButton_ = nullptr;
     qv::EventListenerKeyboard* keyListener_ = nullptr;
-    int hintPrice_ = prices::kHint;
+    int hintPrice_ = economy::kHintPrice;
     std::unique_ptr<GameMenu> menu_;
     economy::VideoRequest hintVideo_;  // the hint video asked for: its first answer shows the hint
 };
