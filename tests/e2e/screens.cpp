@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
         m->openDailyTasks();
         h.advance(1.8);
         s.shot("tasks");
-        m->removeChildByTag(10);
+        o0->removeChildByTag(LAYER_ACHIEVEMENTS);  // the daily tasks open on the home screen
         h.frames(2);
     }
 
