@@ -12,6 +12,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/FrameSignature.h"
+#include "engine/render/PixelBlend.h"
 #include "engine/render/RenderImageSource.h"
 #include "engine/scene/Director.h"
 
@@ -432,6 +433,21 @@ bool SdlRenderer::blitFromPixels(const Texture2D& texture, SDL_Rect src, const S
     if (scaled && blendScaled(texture, src, dst, tint)) return true;
     if (scaled && (dst.x < 0 || dst.y < 0 || dst.x + dst.w > target_->w || dst.y + dst.h > target_->h))
         return false;
+    if (!scaled && writesFrameDirectly()) {
+        // SDL's blit, cut to the frame and the clip and blended by our own rows.
+        SDL_Rect shown;
+        if (!visiblePart({dst.x, dst.y, src.w, src.h}, shown)) return true;
+        SDL_RenderFlush(renderer_);  // what SDL has queued lies below
+        const uint32_t* texels = reinterpret_cast<const uint32_t*>(texture.getPixels().data());
+        const size_t rowTexels = size_t(texture.getPixelsWide());
+        const size_t u = size_t(src.x + shown.x - dst.x);
+        for (int y = shown.y; y < shown.y + shown.h; ++y)
+            blend::rowOver(frameRow(y) + shown.x, texels + size_t(src.y + y - dst.y) * rowTexels + u, shown.w,
+                           tint);
+        ++stats_.drawCalls;
+        ++stats_.quads;
+        return true;
+    }
     SDL_Surface* from = pixelsSurface(texture);
     if (!from) return false;
     SDL_RenderFlush(renderer_);  // what SDL has queued lies below
@@ -492,6 +508,18 @@ bool SdlRenderer::visiblePart(const SDL_Rect& box, SDL_Rect& shown) const {
 // frame as plain copies with `tint`.
 bool SdlRenderer::blitInBands(const SDL_Rect& shown, Color4B tint,
                               const std::function<void(uint32_t*, int)>& fillRow) {
+    if (writesFrameDirectly()) {
+        // One row at a time, blended onto the frame as SDL would blend the band.
+        band_.resize(size_t(shown.w));
+        SDL_RenderFlush(renderer_);  // what SDL has queued lies below
+        for (int y = shown.y; y < shown.y + shown.h; ++y) {
+            fillRow(band_.data(), y);
+            blend::rowOver(frameRow(y) + shown.x, band_.data(), shown.w, tint);
+        }
+        ++stats_.drawCalls;
+        ++stats_.quads;
+        return true;
+    }
     constexpr int kBandRows = 32;
     band_.resize(size_t(shown.w) * kBandRows);
     SDL_Surface* band = SDL_CreateRGBSurfaceWithFormatFrom(band_.data(), shown.w, kBandRows, 32, shown.w * 4,
@@ -624,11 +652,32 @@ bool SdlRenderer::fillUpright(const Vec2 (&c)[4], Color4B color) {
     flush();
     if (x1 <= x0 || y1 <= y0 || clipIsEmpty()) return true;
     const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    if (writesFrameDirectly()) {
+        SDL_Rect shown;
+        if (!visiblePart(r, shown)) return true;
+        SDL_RenderFlush(renderer_);  // what SDL has queued lies below
+        for (int y = shown.y; y < shown.y + shown.h; ++y)
+            blend::rowFill(frameRow(y) + shown.x, shown.w, color);
+        ++stats_.drawCalls;
+        ++stats_.quads;
+        return true;
+    }
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRect(renderer_, &r);
     ++stats_.drawCalls;
     ++stats_.quads;
     return true;
+}
+
+// Software frames of the usual formats are blended by PixelBlend's rows, which write what
+// SDL's blitters and fills would, faster; other formats go through SDL.
+bool SdlRenderer::writesFrameDirectly() const {
+    return target_ && !SDL_MUSTLOCK(target_) && blend::frameFormatSupported(target_->format->format);
+}
+
+uint32_t* SdlRenderer::frameRow(int y) const {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
+                                       size_t(y) * size_t(target_->pitch));
 }
 
 bool SdlRenderer::clipIsEmpty() const {

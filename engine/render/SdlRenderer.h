@@ -141,6 +141,8 @@ private:
                      const Vec2& down, Color4B tint);
     bool fillUpright(const Vec2 (&corners)[4], Color4B color);
     [[nodiscard]] bool clipIsEmpty() const;
+    [[nodiscard]] bool writesFrameDirectly() const;
+    [[nodiscard]] uint32_t* frameRow(int y) const;
     bool cutToVisible(SDL_Rect& src, SDL_FRect& dst) const;
     void queueQuad(SDL_Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color4B color);
     void flush();
