@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -69,7 +70,16 @@ std::optional<std::pair<int, int>> pngFileSize(const std::string& path) {
     return std::make_pair(int(w), int(ht));
 }
 
+namespace {
+std::atomic<size_t> g_fileDecodes{0};
+}  // namespace
+
+size_t imageFileDecodes() {
+    return g_fileDecodes.load();
+}
+
 Result<Image> decodeImageFile(const std::string& path) {
+    ++g_fileDecodes;
     initCodecsOnce();
     return decodeKnownFormat(SDL_RWFromFile(path.c_str(), "rb"), "'" + path + "'");
 }

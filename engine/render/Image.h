@@ -22,6 +22,8 @@ struct Image {
 // Decodes a PNG (or any format SDL2_image reads: JPEG for profile pictures) from a file
 // path as it stands (no search paths). Thread-safe.
 [[nodiscard]] Result<Image> decodeImageFile(const std::string& path);
+// How many files decodeImageFile has been asked to decode in this process (tests).
+[[nodiscard]] size_t imageFileDecodes();
 // The width and height a PNG file's header gives (24 bytes read), or nothing for a file
 // that cannot be read or is not a PNG. Thread-safe.
 [[nodiscard]] std::optional<std::pair<int, int>> pngFileSize(const std::string& path);

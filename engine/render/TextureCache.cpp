@@ -34,15 +34,47 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         return nullptr;
     }
     if (auto it = textures_.find(*resolved); it != textures_.end()) return it->second.get();
-    Result<Image> img = decodeImageFile(*resolved);
+    // A picture the loader was asked for is taken from it, not decoded a second time.
+    const bool taken = inFlight_.count(*resolved) > 0;
+    Result<Image> img = taken ? takeFromLoader(*resolved) : decodeImageFile(*resolved);
+    Texture2D* t = nullptr;
     if (!img) {
         logError("TextureCache: cannot load image " + img.error());
-        return nullptr;
+    } else {
+        Image& im = img.value();
+        t = Texture2D::createWithPixels(im.width, im.height, std::move(im.rgba), *resolved);
+        textures_[*resolved] = t;
     }
-    Image& im = img.value();
-    Texture2D* t = Texture2D::createWithPixels(im.width, im.height, std::move(im.rgba), *resolved);
-    textures_[*resolved] = t;
+    if (taken) {
+        // Its call-backs get this texture (or null, already logged) at the next frame.
+        inFlight_.erase(*resolved);
+        ready_.push_back({*resolved, t, false});
+        schedulePump();
+    }
     return t;
+}
+
+// The decode of `key` the loader thread was asked for: taken out of its queue and done
+// here when it has not started, else waited for (it is under way) or taken from the
+// finished ones not yet handed back.
+Result<Image> TextureCache::takeFromLoader(const std::string& key) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (auto it = requests_.begin(); it != requests_.end(); ++it) {
+        if (it->key != key) continue;
+        requests_.erase(it);
+        lock.unlock();
+        idle_.notify_all();  // waitForDecodes may be waiting for that request
+        return decodeImageFile(key);
+    }
+    idle_.wait(lock, [&] { return !decoding_ || decodingKey_ != key; });
+    for (auto it = done_.begin(); it != done_.end(); ++it) {
+        if (it->key != key) continue;
+        Result<Image> image = std::move(it->image);
+        done_.erase(it);
+        return image;
+    }
+    lock.unlock();
+    return decodeImageFile(key);  // not the loader's after all (it could not start)
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
@@ -59,11 +91,11 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
     ++pendingCallbacks_;
     schedulePump();
     if (!resolved) {
-        ready_.emplace_back(key, nullptr);
+        ready_.push_back({key, nullptr, true});
         return;
     }
     if (auto it = textures_.find(key); it != textures_.end()) {
-        ready_.emplace_back(key, it->second);
+        ready_.push_back({key, it->second, false});
         return;
     }
     if (inFlight_[key]++ > 0) return;  // the decode under way serves this call-back too
@@ -103,6 +135,7 @@ void TextureCache::loaderLoop() {
             job = std::move(requests_.front());
             requests_.pop_front();
             decoding_ = true;
+            decodingKey_ = job.key;
         }
         job.image = decodeImageFile(job.key);
         {
@@ -159,11 +192,11 @@ void TextureCache::pump() {
         std::lock_guard<std::mutex> lock(mutex_);
         finished.swap(done_);
     }
-    std::vector<std::pair<std::string, RefPtr<Texture2D>>> ready;
+    std::vector<Answer> ready;
     ready.swap(ready_);
-    for (auto& [key, texture] : ready) {
-        if (!texture) logError("TextureCache: image '" + key + "' not found in the search paths");
-        deliver(key, texture.get());
+    for (Answer& a : ready) {
+        if (a.missing) logError("TextureCache: image '" + a.key + "' not found in the search paths");
+        deliver(a.key, a.texture.get());
     }
     for (Job& job : finished) {
         inFlight_.erase(job.key);

@@ -94,14 +94,21 @@ private:
     void pump();
     void dropPendingCallbacks();
     void deliver(const std::string& key, Texture2D* texture);
+    Result<Image> takeFromLoader(const std::string& key);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     std::unordered_set<std::string> resident_;  // resolved paths, or paths as given when unresolved
     // Engine thread only: call-backs waiting for each key, and the keys being decoded.
     std::unordered_map<std::string, std::vector<Callback>> waiters_;
     std::unordered_map<std::string, int> inFlight_;
-    // Answers known at request time (cached, or not found): handed back at the next frame.
-    std::vector<std::pair<std::string, RefPtr<Texture2D>>> ready_;
+    // Answers known before the loader gave one (cached, not found, or loaded by addImage):
+    // handed back at the next frame.
+    struct Answer {
+        std::string key;
+        RefPtr<Texture2D> texture;
+        bool missing = false;  // the file is not in the search paths (logged then)
+    };
+    std::vector<Answer> ready_;
     size_t pendingCallbacks_ = 0;
     std::shared_ptr<PumpState> pumpState_ = std::make_shared<PumpState>();
 
@@ -110,6 +117,7 @@ private:
     std::condition_variable cv_;
     std::condition_variable idle_;  // signalled when a decode finishes
     bool decoding_ = false;
+    std::string decodingKey_;  // the request being decoded
     std::deque<Job> requests_;
     std::deque<Job> done_;
     bool stopping_ = false;

@@ -172,6 +172,43 @@ TEST_F(TextureCacheTest, PrefetchDecodesSmallPicturesAheadAndOnlyOnce) {
     EXPECT_EQ(cache.getPendingAsyncCount(), 0u);
 }
 
+// A screen that needs a picture now which the loader was asked for (a prefetch on a
+// button's touch-down) takes it from the loader, whether the request is still queued,
+// being decoded or decoded: each file is decoded once, and the waiting call-backs get the
+// texture the screen got, once each, at the next frame.
+TEST_F(TextureCacheTest, PictureNeededNowIsTakenFromTheLoaderNotDecodedTwice) {
+    TextureCache& cache = TextureCache::getInstance();
+    const int kImages = 12;
+    for (int i = 0; i < kImages; ++i)
+        writePng("plate" + std::to_string(i) + ".png", 256, 256, Color4B(uint8_t(i), 1, 2, 255));
+    writeFile("torn.png", "garbage");
+    std::vector<Texture2D*> answered(kImages + 1, nullptr);
+    std::vector<int> calls(kImages + 1, 0);
+    const size_t before = imageFileDecodes();
+    for (int i = 0; i <= kImages; ++i)
+        cache.addImageAsync(i < kImages ? "plate" + std::to_string(i) + ".png" : "torn.png",
+                            [&, i](Texture2D* t) {
+                                answered[size_t(i)] = t;
+                                ++calls[size_t(i)];
+                            });
+    // The last is still queued, the first is being decoded or done.
+    std::vector<Texture2D*> now;
+    for (int i : {kImages - 1, 0, 5, kImages / 2})
+        now.push_back(cache.addImage("plate" + std::to_string(i) + ".png"));
+    EXPECT_EQ(cache.addImage("torn.png"), nullptr);
+    EXPECT_TRUE(logged("torn.png"));
+    runFramesUntil([&] { return cache.getPendingAsyncCount() == 0; });
+    EXPECT_EQ(imageFileDecodes() - before, size_t(kImages + 1)) << "each file once";
+    int k = 0;
+    for (int i : {kImages - 1, 0, 5, kImages / 2}) {
+        ASSERT_NE(now[size_t(k)], nullptr);
+        EXPECT_EQ(answered[size_t(i)], now[size_t(k++)]) << "plate" << i;
+    }
+    for (int i = 0; i <= kImages; ++i) EXPECT_EQ(calls[size_t(i)], 1) << i;
+    EXPECT_EQ(answered[size_t(kImages)], nullptr);
+    EXPECT_EQ(cache.getTextureCount(), size_t(kImages));
+}
+
 // What the screens left behind goes; what is shown, what is small and what is kept
 // resident for screens to come stays, and a dropped picture loads again when asked.
 TEST_F(TextureCacheTest, UnusedTexturesGoExceptTheShownTheSmallAndTheResident) {
