@@ -629,10 +629,10 @@ std::vector<std::string> LayoutReader::picturesOf(const std::string& path) {
     return out;
 }
 
-int LayoutReader::prefetchPictures(const std::string& path) {
+int LayoutReader::prefetchPictures(const std::string& path, size_t maxBytes) {
     int asked = 0;
     for (const std::string& picture : picturesOf(path))
-        if (TextureCache::getInstance().prefetch(picture)) ++asked;
+        if (TextureCache::getInstance().prefetch(picture, maxBytes)) ++asked;
     return asked;
 }
 

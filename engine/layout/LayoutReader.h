@@ -41,9 +41,9 @@ public:
     // The picture files (not atlas frames) the document and the files nested in it name,
     // each once, in document order; nothing for a document that cannot be loaded.
     static std::vector<std::string> picturesOf(const std::string& path);
-    // Asks the texture loader for the small ones among them ahead of a screen's opening
-    // (TextureCache::prefetch); returns how many were asked for.
-    static int prefetchPictures(const std::string& path);
+    // Asks the texture loader for the ones of at most `maxBytes` decoded among them ahead
+    // of a screen's opening (TextureCache::prefetch); returns how many were asked for.
+    static int prefetchPictures(const std::string& path, size_t maxBytes = 256 * 1024);
     // Forgets every parsed document (tests; a tool that rewrites layouts).
     static void purgeCache();
 };

@@ -25,12 +25,16 @@ void playEffectIfSoundOn(const std::string& sound) {
     if (state::soundOn.get()) qv::AudioEngine::getInstance().playEffect(sound, false, 1.0f, 0.0f, 1.0f);
 }
 
-Widget::ccWidgetTouchCallback buttonHandler(std::function<void()> action, std::string sound) {
-    return [action = std::move(action), sound = std::move(sound)](qv::Ref*, Widget::TouchEventType type) {
-        if (type == Widget::TouchEventType::BEGAN)
+Widget::ccWidgetTouchCallback buttonHandler(std::function<void()> action, std::string sound,
+                                            std::function<void()> onPress) {
+    return [action = std::move(action), sound = std::move(sound), onPress = std::move(onPress)](
+               qv::Ref*, Widget::TouchEventType type) {
+        if (type == Widget::TouchEventType::BEGAN) {
             playEffectIfSoundOn(sound);
-        else if (type == Widget::TouchEventType::ENDED && action)
+            if (onPress) onPress();
+        } else if (type == Widget::TouchEventType::ENDED && action) {
             action();
+        }
     };
 }
 

@@ -24,9 +24,12 @@ enum class GuardStyle {
     SoundOnly,  // the home screen: the sound plays, the action does not
 };
 
-// A touch call-back following the button convention.
+// A touch call-back following the button convention. `onPress`, when given, also runs on
+// touch began: it asks for what the action will need (a big picture of the screen it
+// opens decodes on the loader thread while the finger is down, not in the opening frame).
 qv::ui::Widget::ccWidgetTouchCallback buttonHandler(std::function<void()> action,
-                                                    std::string sound = "button.ogg");
+                                                    std::string sound = "button.ogg",
+                                                    std::function<void()> onPress = {});
 // The same, guarded by a host's pop-up closing flag.
 qv::ui::Widget::ccWidgetTouchCallback guardedButtonHandler(std::function<bool()> closingFlag,
                                                            GuardStyle style, std::function<void()> action,

@@ -12,6 +12,7 @@
 #include "Classes/block/goals/GoalRewards.h"
 #include "Classes/block/goals/Task.h"
 #include "Classes/block/sdk/SDKUtil.h"
+#include "engine/layout/LayoutReader.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -34,6 +35,10 @@ void exchangeOrder(std::vector<Task*>& rows, std::vector<Info>& infos) {
             }
 }
 }  // namespace
+
+void TaskLayer::prepare() {
+    qv::LayoutReader::prefetchPictures(kLayout, SIZE_MAX);
+}
 
 TaskLayer* TaskLayer::createWithType(TAType type) {
     auto* layer = new TaskLayer();

@@ -23,6 +23,9 @@ enum TAType {
 class TaskLayer : public BaseLayer, public TaskList {
 public:
     static TaskLayer* createWithType(TAType type);
+    // Asks the picture loader for every picture of the task screen, its 780 x 1170 plate
+    // too (the buttons that open it call this on touch-down).
+    static void prepare();
     virtual bool initWithType(TAType type);
     void initUi();
     void reloadData() override;

@@ -76,7 +76,8 @@ void DifficultyLayer::initUi() {
     tasksButton_->setPosition(-140, tasksTabHeight());
     addChild(tasksButton_, zorder::kTasksTab);
     tasksButton_->runAction(qv::MoveTo::create(0.6f, qv::Vec2(0, tasksTabHeight())));
-    tasksButton_->addTouchEventListener(buttonHandler([this] { openDailyTasks(); }));
+    tasksButton_->addTouchEventListener(
+        buttonHandler([this] { openDailyTasks(); }, "button.ogg", &TaskLayer::prepare));
 
     redPoint_ = qv::Sprite::create("CSBs/gonggong/redPoint.png");
     if (redPoint_) {

@@ -136,12 +136,13 @@ void OutScene::initUi() {
         const char* name;
         bool guarded;
         std::function<void()> action;
+        std::function<void()> onPress = {};
     };
     const RowButton row[] = {
         {"Button_2", true, [this] { onModesButton(); }},
         {"Button_2_0_0", true, [this] { openMoreGames(); }},
         {"Button_2_0_0_1", true, [this] { onFacebookButton(); }},
-        {"Button_2_0", false, [this] { openAchievements(); }},
+        {"Button_2_0", false, [this] { openAchievements(); }, &TaskLayer::prepare},
         {"Button_2_0_0_0", true, [this] { openSettings(); }},
     };
     for (const RowButton& r : row) {
@@ -149,7 +150,7 @@ void OutScene::initUi() {
         if (!b) continue;
         b->setPositionY(fromBottom(155));
         b->addTouchEventListener(r.guarded ? guardedButtonHandler(closing, GuardStyle::SoundOnly, r.action)
-                                           : buttonHandler(r.action));
+                                           : buttonHandler(r.action, "button.ogg", r.onPress));
     }
     achievementRedPoint_ = seek(seek(panel_, "Button_2_0"), "redPoint_19");
     if (achievementRedPoint_) achievementRedPoint_->setVisible(false);

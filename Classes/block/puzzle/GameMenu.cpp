@@ -66,7 +66,8 @@ void GameMenu::wireButtons() {
         b->addTouchEventListener(guardedButtonHandler(closing, GuardStyle::Silent, [this] {
             if (leave_) leave_();
         }));
-    if (Button* b = button("Button_7_2")) b->addTouchEventListener(buttonHandler([this] { openTasks(); }));
+    if (Button* b = button("Button_7_2"))
+        b->addTouchEventListener(buttonHandler([this] { openTasks(); }, "button.ogg", &TaskLayer::prepare));
 }
 
 void GameMenu::toggle() {

@@ -21,6 +21,7 @@
 #include "Classes/block/sdk/SDKUtil.h"
 #include "engine/layout/LayoutNodePath.h"
 #include "engine/platform/Calendar.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "tests/game/navigation/NavigationFixture.h"
@@ -68,6 +69,37 @@ TEST_F(Openers, TheModeSelectionsDailyTasksPayAFinishedTaskOnce) {
     EXPECT_EQ(state::Coin.get(), 10);
     EXPECT_EQ(count(R"(UMUserAgent("bonus","task",5,10))"), 1);
     EXPECT_FALSE(m->redPoint()->isVisible()) << "the mode selection heard \"redpoint\"";
+}
+
+// The task screen's 780 x 1170 plate is too big to be decoded ahead with the home screen's
+// small pictures: the buttons that open the screen ask for it on touch-down, so it decodes
+// on the loader thread while the finger is down and the opening frame finds it ready.
+TEST_F(Openers, TheTaskScreensPlateDecodesWhileTheFingerIsOnItsButton) {
+    const char* plate = "CSBs/07meirrenwu/list_plate.png";
+    qv::TextureCache& cache = qv::TextureCache::getInstance();
+    auto pressThenRelease = [&](qv::Node* button, TAType type) {
+        ASSERT_NE(button, nullptr);
+        h.advance(2.5);  // the tidy-ups of the screen's first seconds
+        ASSERT_EQ(cache.getTextureForKey(plate), nullptr);
+        const qv::Vec2 at = h.centreOf(button);
+        h.down(at);
+        ASSERT_TRUE(cache.waitForDecodes(5.0));
+        h.frames(1);
+        qv::Texture2D* ready = cache.getTextureForKey(plate);
+        EXPECT_NE(ready, nullptr) << "decoded before the finger lifts";
+        EXPECT_EQ(layer<TaskLayer>(LAYER_ACHIEVEMENTS), nullptr);
+        h.up(at);
+        h.advance(0.1);
+        auto* tasks = layer<TaskLayer>(LAYER_ACHIEVEMENTS);
+        ASSERT_NE(tasks, nullptr);
+        EXPECT_EQ(tasks->getType(), type);
+        EXPECT_EQ(cache.getTextureForKey(plate), ready) << "the screen shows the texture decoded ahead";
+        tasks->removeLayer();
+        h.advance(1.0);
+    };
+    pressThenRelease(modes()->dailyTasksButton(), TA_TASK);
+    openHome();
+    pressThenRelease(homeNode("Button_2_0"), TA_ACHIEVEMENT);
 }
 
 TEST_F(Openers, TheCheckInOpensPastTenStarsOncePerDayOfYear) {
