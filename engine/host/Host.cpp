@@ -117,7 +117,16 @@ bool writeAll(int fd, const std::string& text) {
 
 // [SECTION] data folder and store
 
-Host::Host(HostConfig config) : config_(std::move(config)) {}
+Host::Host(HostConfig config) : config_(std::move(config)) {
+#if defined(__GLIBC__)
+    // Pictures and other big blocks are mapped on their own and go back to the system when
+    // freed. Left to itself glibc raises that limit after the first such block is freed;
+    // a picture decoded on the loader thread then stays in that thread's heap after the
+    // screen that showed it is gone, where the tidy-up cannot return it (+6 MiB for the
+    // rest of the session after the daily tasks' plate).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
 
 Host::~Host() {
     shutdown();
