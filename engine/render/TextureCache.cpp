@@ -2,6 +2,12 @@
 
 #include <SDL.h>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -126,12 +132,17 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
 }
 
 void TextureCache::loaderLoop() {
+    bool inBackground = false;
     for (;;) {
         Job job;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             cv_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
             if (stopping_) return;
+            if (background_ && !inBackground) {
+                lowerThisThreadsPriority();
+                inBackground = true;
+            }
             job = std::move(requests_.front());
             requests_.pop_front();
             decoding_ = true;
@@ -145,6 +156,23 @@ void TextureCache::loaderLoop() {
         }
         idle_.notify_all();
     }
+}
+
+void TextureCache::setLoaderInBackground(bool background) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    background_ = background;
+}
+
+// Android's background priority (nice 10): a frame that wakes preempts a decode at once,
+// while the decode still gets a tenth of a busy processor. Once lowered it stays (raising
+// it again needs a privilege).
+void TextureCache::lowerThisThreadsPriority() {
+#if defined(__linux__)
+    if (setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10) != 0)
+        logInfo("TextureCache: the loader thread keeps its priority (setpriority failed)");
+#else
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+#endif
 }
 
 bool TextureCache::prefetch(const std::string& path, size_t maxBytes) {

@@ -76,6 +76,10 @@ public:
     // fixed frame clock call it between frames, so a load takes the same number of frames
     // on every machine.
     bool waitForDecodes(double timeoutSeconds);
+    // Whether the loader thread runs below the engine thread: a host with a real-time frame
+    // clock asks for it (a decode then waits for the frames, not the frames for it). Hosts
+    // that wait for the loader between frames leave it at the engine thread's priority.
+    void setLoaderInBackground(bool background);
     // Requests whose call-back has not run yet.
     [[nodiscard]] size_t getPendingAsyncCount() const { return pendingCallbacks_; }
 
@@ -95,6 +99,7 @@ private:
     void dropPendingCallbacks();
     void deliver(const std::string& key, Texture2D* texture);
     Result<Image> takeFromLoader(const std::string& key);
+    static void lowerThisThreadsPriority();
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     std::unordered_set<std::string> resident_;  // resolved paths, or paths as given when unresolved
@@ -117,6 +122,7 @@ private:
     std::condition_variable cv_;
     std::condition_variable idle_;  // signalled when a decode finishes
     bool decoding_ = false;
+    bool background_ = false;  // setLoaderInBackground
     std::string decodingKey_;  // the request being decoded
     std::deque<Job> requests_;
     std::deque<Job> done_;
