@@ -309,14 +309,14 @@ void Host::installEngine() {
 }
 
 // A frame whose own work (input, call-backs, building a screen, updates) has already taken
-// kDrawBudget (6 ms), and the first frame of a new scene (which builds it), leave the last
+// kDrawBudget (4 ms), and the first frame of a new scene (which builds it), leave the last
 // picture up and draw at the next frame: a screen that opens then costs two ordinary frames
 // instead of one long one (drawing a whole new screen in software takes up to 10 ms). A new
 // scene always waits, since a build just under the budget plus its first drawing is a long
 // frame too: the frame would be short or long by chance. Never two frames running, so a
 // frame is drawn at least every other.
 bool Host::deferDraw(const Scene* scene) {
-    constexpr auto kDrawBudget = std::chrono::milliseconds(6);
+    constexpr auto kDrawBudget = std::chrono::milliseconds(4);
     const bool newScene = scene != drawnScene_;
     drawnScene_ = scene;
     if (!drawDeferred_ && (newScene || std::chrono::steady_clock::now() - frameBegin_ > kDrawBudget)) {
@@ -330,6 +330,8 @@ bool Host::deferDraw(const Scene* scene) {
 bool Host::startApplication(Application* app) {
     if (!storeOpened_) logError("the host starts the application before opening the store");
     app_ = app;
+    // With a real-time frame clock the frames come first; a fixed one waits for decodes.
+    TextureCache::getInstance().setLoaderInBackground(!config_.fast && !config_.fixedSteps);
     input_ = std::make_unique<WindowInput>(Size(float(width_), float(height_)), app_);
     input_->setObserver(inputObserver_);
     if (!app_) return true;
