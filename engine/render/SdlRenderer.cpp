@@ -486,10 +486,22 @@ bool SdlRenderer::blendScaled(const Texture2D& texture, const SDL_Rect& src, con
             uint32_t(src.x) + uint32_t((stepX / 2 + uint64_t(shown.x - dst.x + i) * stepX) >> 16);
     const uint32_t* texels = reinterpret_cast<const uint32_t*>(texture.getPixels().data());
     const size_t rowTexels = size_t(texture.getPixelsWide());
+    const uint32_t* columns = columns_.data();
+    const int width = shown.w;
+    // An enlarged picture samples some texture rows twice running: such a row is copied
+    // from the last one sampled rather than sampled again.
+    const uint32_t* lastRow = nullptr;
+    const uint32_t* lastOut = nullptr;
     return blitInBands(shown, tint, [&](uint32_t* out, int y) {
         const uint32_t* row =
             texels + (size_t(src.y) + size_t((stepY / 2 + uint64_t(y - dst.y) * stepY) >> 16)) * rowTexels;
-        for (int i = 0; i < shown.w; ++i) out[i] = row[columns_[size_t(i)]];
+        if (row == lastRow) {
+            if (out != lastOut) std::memcpy(out, lastOut, size_t(width) * sizeof(uint32_t));
+        } else {
+            for (int i = 0; i < width; ++i) out[i] = row[columns[i]];
+        }
+        lastRow = row;
+        lastOut = out;
     });
 }
 
