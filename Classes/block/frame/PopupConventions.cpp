@@ -4,7 +4,9 @@
 
 #include "Classes/block/frame/StoredState.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/StringFormat.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/TextBMFont.h"
 
 using qv::ui::Widget;
 
@@ -49,4 +51,14 @@ Widget::ccWidgetTouchCallback guardedButtonHandler(std::function<bool()> closing
             if (!closing && action) action();
         }
     };
+}
+
+// The plate is 220 wide with its coin on the left; the count is centred 22 right of the
+// plate's centre, so 132 design units keep it clear of the coin and inside the plate.
+void showCoinCount(qv::ui::TextBMFont* label, long long coins) {
+    constexpr float kWidest = 132;
+    if (!label) return;
+    label->setString(qv::format("%lld", coins));
+    const float width = label->getContentSize().width;
+    label->setScale(width > kWidest ? kWidest / width : 1.0f);
 }

@@ -14,6 +14,9 @@
 
 namespace qv {
 class Node;
+namespace ui {
+class TextBMFont;
+}  // namespace ui
 }  // namespace qv
 
 // Places (and, on screens relatively wider than 800 : 1280, scales) a layout's root.
@@ -36,3 +39,7 @@ qv::ui::Widget::ccWidgetTouchCallback guardedButtonHandler(std::function<bool()>
                                                            std::string sound = "button.ogg");
 // Plays a sound effect when "soundOn" is true (no loop, pitch 1, pan 0, gain 1).
 void playEffectIfSoundOn(const std::string& sound);
+
+// A coin count on the coin plate (home screen, game screen, flying coins): the number,
+// shrunk to stay on the plate right of its coin when it is long (up to ten digits).
+void showCoinCount(qv::ui::TextBMFont* label, long long coins);

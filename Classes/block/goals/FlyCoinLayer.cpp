@@ -67,7 +67,7 @@ bool FlyCoinLayer::init(int coins, Vec2 start) {
         coinIcon_ = coinBar_->getChildByName("xingxingchengju_2");
         coinLabel_ = dynamic_cast<ui::TextBMFont*>(coinBar_->getChildByName("BitmapFontLabel_1_0"));
     }
-    if (coinLabel_) coinLabel_->setString(qv::format("%d", state::Coin.get() - (prepaid_ ? coins_ : 0)));
+    showCoinCount(coinLabel_, static_cast<long long>(state::Coin.get()) - (prepaid_ ? coins_ : 0));
 
     playEffectIfSoundOn("sounds/audio_coin_out.ogg");
     for (int k = 0; k < coins_; ++k) launch(k);
@@ -115,7 +115,7 @@ void FlyCoinLayer::land(Node* coin) {
         coinIcon_->setScale(1.1f);
         coinIcon_->runAction(ScaleTo::create(0.05f, 1.0f));
     }
-    if (coinLabel_) coinLabel_->setString(qv::format("%d", total));
+    showCoinCount(coinLabel_, total);
     coin->removeFromParent();
     leaveWhenDone();
 }

@@ -127,7 +127,7 @@ void OutScene::initUi() {
     if (Node* coins = seek(panel_, "jingbi")) {
         coins->setPositionY(fromBottom(v.height - 90));
         coinLabel_ = seek<qv::ui::TextBMFont>(coins, "BitmapFontLabel_1_0");
-        if (coinLabel_) coinLabel_->setString(qv::format("%d", state::Coin.get()));
+        showCoinCount(coinLabel_, state::Coin.get());
     }
 
     if (CommonTool::getInstance()->isDailyReady() && state::Star_Number.get() > 10) openDaily();
@@ -286,7 +286,7 @@ void OutScene::openDraw() {
 // ---- Timers ----
 
 void OutScene::update(float) {
-    if (coinLabel_) coinLabel_->setString(qv::format("%d", state::Coin.get()));
+    showCoinCount(coinLabel_, state::Coin.get());
 }
 
 void OutScene::updateDraw(float) {

@@ -132,7 +132,7 @@ void GameScene::initLayout() {
         coins->setPositionY(layoutY(play.size.height - 90));
         if (Node* band = coins->getChildByName("topBar")) band->setScaleX(band->getScaleX() / play.scale);
         coinLabel_ = dynamic_cast<ui::TextBMFont*>(coins->getChildByName("BitmapFontLabel_1_0"));
-        if (coinLabel_) coinLabel_->setString(qv::format("%d", state::Coin.get()));
+        showCoinCount(coinLabel_, state::Coin.get());
     }
 }
 
@@ -277,7 +277,7 @@ void GameScene::onLevelLoadFailed(const std::string& error) {
 }
 
 void GameScene::update(float) {
-    if (coinLabel_) coinLabel_->setString(qv::format("%d", state::Coin.get()));
+    showCoinCount(coinLabel_, state::Coin.get());
 }
 
 // ------------------------------------------------------------------ controls

@@ -4,11 +4,15 @@
 // else (board, tray, the pieces in it, top bar, bottom buttons, side buttons).
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include "Classes/block/frame/StoredState.h"
 #include "Classes/block/puzzle/GameScene.h"
 #include "Classes/block/puzzle/rules/LevelFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TextBMFont.h"
 #include "engine/ui/UIHelper.h"
 #include "tests/game/puzzle/BoardFixture.h"
 
@@ -135,6 +139,30 @@ TEST_P(ScreenLayout, BarsTouchTheEdgesAndNothingOverlaps) {
                 EXPECT_FALSE(b.overlaps(tray))
                     << name << ": " << label << " " << b << " on the tray " << tray;
             }
+        }
+    }
+}
+
+// The most coins a player can hold (ten digits) still read on the coin plate, right of its
+// coin; a short count keeps its size.
+TEST_P(ScreenLayout, TheLargestCoinCountStaysOnItsPlate) {
+    GameHarness::Options o;
+    o.frame = {800, GetParam()};
+    GameHarness h(o);
+    for (int coins : {1000, INT_MAX}) {
+        state::Coin.set(coins);
+        GameScene* g = h.openLevel(Easy, 0, 1);
+        h.advance(0.3);
+        ASSERT_TRUE(g && g->coinLabel());
+        EXPECT_EQ(g->coinLabel()->getString(), std::to_string(coins));
+        const Box plate = onScreen(qv::ui::seekByName<qv::Node>(g->topPanel(), "coinPlate"));
+        const Box label = onScreen(g->coinLabel());
+        const float coinWidth = (plate.top - plate.bottom);  // the coin is as wide as the plate is high
+        EXPECT_GE(label.left, plate.left + coinWidth)
+            << coins << ": " << label << " on the coin of " << plate;
+        EXPECT_LE(label.right, plate.right) << coins << ": " << label << " past the plate " << plate;
+        if (coins == 1000) {
+            EXPECT_FLOAT_EQ(g->coinLabel()->getScale(), 1.0f);
         }
     }
 }
