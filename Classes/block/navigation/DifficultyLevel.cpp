@@ -118,6 +118,12 @@ void DifficultyLevel::initUi() {
                                                    qv::TextHAlignment::CENTER, qv::TextVAlignment::CENTER);
             label->setPosition(title->getPosition());
             label->setName("modeTitle");
+            // The hidden picture still grows in and shrinks away with its ribbon (the
+            // layout's animation); the text takes its scale every frame, at its size at rest.
+            constexpr float kTitleScaleAtRest = 0.8f;  // the picture's scale in the layout
+            auto follow = [label, title](float) { label->setScale(title->getScale() / kTitleScaleAtRest); };
+            follow(0);
+            label->schedule(follow, "followTitle");
             if (title->getParent())
                 title->getParent()->addChild(label, title->getLocalZOrder() + zorder::kJustAbove);
             title->setVisible(false);

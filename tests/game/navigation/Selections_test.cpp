@@ -329,6 +329,35 @@ TEST_F(Navigation, AListOpenedWithoutATitleShowsTheModesOwn) {
 
 namespace {
 
+// The mode's title, written as text over its hidden picture, grows in and shrinks away
+// with its ribbon, and stands at full size between.
+TEST_F(Navigation, TheScenesTitleTextFollowsItsRibbon) {
+    DifficultyLayer* m = modes();
+    ASSERT_NE(m, nullptr);
+    touch(m->find("mode1"));
+    for (int i = 0; i < 40 && !layer<DifficultyLevel>(LAYER_SCENES); ++i) h.frames(1);
+    h.frames(1);
+    auto* list = layer<DifficultyLevel>(LAYER_SCENES);
+    ASSERT_NE(list, nullptr);
+    auto* title = dynamic_cast<qv::Label*>(list->find("modeTitle"));
+    qv::Node* ribbon = list->find("ribbon");
+    ASSERT_TRUE(title && ribbon);
+    auto together = [&](const char* when) {
+        EXPECT_NEAR(title->getScale() * 0.8f, ribbon->getScale(), 1e-4f) << when;
+    };
+    together("opening");
+    EXPECT_LT(title->getScale(), 0.5f);
+    h.advance(1.5);
+    together("at rest");
+    EXPECT_FLOAT_EQ(title->getScale(), 1.0f);
+    touch(list->find("changji1"));  // the list leaves for the scene's levels
+    for (int i = 0; i < 5; ++i) {
+        h.advance(0.1);
+        together("leaving");
+    }
+    EXPECT_LT(title->getScale(), 0.5f) << "shrunk away with the ribbon";
+}
+
 TEST_F(Navigation, TheUnlockPopupShowsTheGoalClosestToDoneAsItsTeaserRow) {
     OutScene* o = openHome();  // the day's tasks start afresh here
     state::taskProgress(AchievementSystem::taskKey(USE_TIPS_TASK)).set(2);
