@@ -3,6 +3,7 @@
 #include "Classes/block/frame/CommonTool.h"
 #include "Classes/block/frame/LayerTags.h"
 #include "Classes/block/frame/LayoutLayer.h"
+#include "Classes/block/frame/Navigator.h"
 #include "Classes/block/frame/ParentScene.h"
 #include "Classes/block/frame/PopupConventions.h"
 #include "Classes/block/goals/TaskLayer.h"
@@ -100,29 +101,32 @@ void GameMenu::closePopups() {
     }
 }
 
-// Each adds its pop-up to the host: the menu's own at zorder::kMenuPopup under its tag,
-// the task screen at zorder::kPopup.
+// Each opens its pop-up on the host through the navigator (one under each tag, none while
+// a screen switch is pending): the menu's own at zorder::kMenuPopup under its tag, the task
+// screen at zorder::kPopup.
 void GameMenu::openVideoCoins() {
     if (host_.getChildByTag(gametag::kVideoCoins)) return;
     if (VideoCoinLayer* coins = VideoCoinLayer::create())
-        host_.addChild(coins, zorder::kMenuPopup, gametag::kVideoCoins);
+        Navigator::current().open(&host_, coins, zorder::kMenuPopup, gametag::kVideoCoins);
 }
 void GameMenu::openFacebookLogin() {
     if (auto* p = FaceBookLoginLayer::create())
-        host_.addChild(p, zorder::kMenuPopup, gametag::kFacebookLogin);
+        Navigator::current().open(&host_, p, zorder::kMenuPopup, gametag::kFacebookLogin);
 }
 void GameMenu::openFacebookShare() {
     if (auto* p = FaceBookShareLayer::create())
-        host_.addChild(p, zorder::kMenuPopup, gametag::kFacebookShare);
+        Navigator::current().open(&host_, p, zorder::kMenuPopup, gametag::kFacebookShare);
 }
 void GameMenu::openMoreGames() {
-    if (auto* p = MoreGame::create()) host_.addChild(p, zorder::kMenuPopup, gametag::kMoreGames);
+    if (auto* p = MoreGame::create())
+        Navigator::current().open(&host_, p, zorder::kMenuPopup, gametag::kMoreGames);
 }
 void GameMenu::openSettings() {
-    if (auto* p = SetLayer::create()) host_.addChild(p, zorder::kMenuPopup, gametag::kSettings);
+    if (auto* p = SetLayer::create())
+        Navigator::current().open(&host_, p, zorder::kMenuPopup, gametag::kSettings);
 }
 void GameMenu::openTasks() {
     if (host_.getChildByTag(gametag::kTasks)) return;
     if (TaskLayer* tasks = TaskLayer::createWithType(TA_ACHIEVEMENT))
-        host_.addChild(tasks, zorder::kPopup, gametag::kTasks);
+        Navigator::current().open(&host_, tasks, zorder::kPopup, gametag::kTasks);
 }
