@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <pthread.h>
+
+#include <new>
+
 #if defined(__linux__)
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -19,11 +23,51 @@ TextureCache& TextureCache::getInstance() {
     return cache;
 }
 
+namespace {
+// The cache whose loader a fork must account for (the newest made; in the game, the one).
+TextureCache* g_forkWatched = nullptr;
+}  // namespace
+
 TextureCache::TextureCache() {
     pumpState_->owner = this;
+    // A child process (the store's crash and kill tests fork a running game) has no loader
+    // thread: the fork copies only the forking thread. The cache is locked across the fork,
+    // and in the child its loader is forgotten and started again when work waits for it.
+    static const bool registered = [] {
+        pthread_atfork(
+            [] {
+                if (g_forkWatched) g_forkWatched->mutex_.lock();
+            },
+            [] {
+                if (g_forkWatched) g_forkWatched->mutex_.unlock();
+            },
+            [] {
+                if (g_forkWatched) g_forkWatched->forgetLoaderAfterFork();
+            });
+        return true;
+    }();
+    (void)registered;
+    g_forkWatched = this;
+}
+
+// In a forked child, with the mutex held since the fork: the loader thread does not exist
+// here; a decode it had under way is asked for again.
+void TextureCache::forgetLoaderAfterFork() {
+    loader_ = nullptr;  // its SDL_Thread is the parent's; nothing here to wait for
+    if (decoding_) {
+        Job job;
+        job.key = decodingKey_;
+        requests_.push_front(std::move(job));
+        decoding_ = false;
+    }
+    // Waiters on these were threads of the parent.
+    new (&cv_) std::condition_variable();
+    new (&idle_) std::condition_variable();
+    mutex_.unlock();
 }
 
 TextureCache::~TextureCache() {
+    if (g_forkWatched == this) g_forkWatched = nullptr;
     pumpState_->owner = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -107,28 +151,33 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
     if (inFlight_[key]++ > 0) return;  // the decode under way serves this call-back too
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!loader_) {
-            loader_ = SDL_CreateThread(
-                [](void* self) {
-                    static_cast<TextureCache*>(self)->loaderLoop();
-                    return 0;
-                },
-                "qv-texture-loader", this);
-            if (!loader_) {
-                logError(std::string("TextureCache: cannot start the loader thread: ") + SDL_GetError());
-                // Decode here instead; the call-back still waits for the next frame.
-                Job job;
-                job.key = key;
-                job.image = decodeImageFile(key);
-                done_.push_back(std::move(job));
-                return;
-            }
+        if (!startLoaderLocked()) {
+            // Decode here instead; the call-back still waits for the next frame.
+            Job job;
+            job.key = key;
+            job.image = decodeImageFile(key);
+            done_.push_back(std::move(job));
+            return;
         }
         Job job;
         job.key = key;
         requests_.push_back(std::move(job));
     }
     cv_.notify_one();
+}
+
+// With the mutex held: the loader thread, started if there is none. False (logged) when
+// it cannot start.
+bool TextureCache::startLoaderLocked() {
+    if (loader_) return true;
+    loader_ = SDL_CreateThread(
+        [](void* self) {
+            static_cast<TextureCache*>(self)->loaderLoop();
+            return 0;
+        },
+        "qv-texture-loader", this);
+    if (!loader_) logError(std::string("TextureCache: cannot start the loader thread: ") + SDL_GetError());
+    return loader_ != nullptr;
 }
 
 void TextureCache::loaderLoop() {
@@ -186,6 +235,7 @@ bool TextureCache::prefetch(const std::string& path, size_t maxBytes) {
 
 bool TextureCache::waitForDecodes(double timeoutSeconds) {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (!requests_.empty() && !startLoaderLocked()) return false;  // a forked child's queue
     return idle_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
                           [this] { return requests_.empty() && !decoding_; });
 }

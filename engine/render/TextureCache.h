@@ -100,6 +100,8 @@ private:
     void deliver(const std::string& key, Texture2D* texture);
     Result<Image> takeFromLoader(const std::string& key);
     static void lowerThisThreadsPriority();
+    bool startLoaderLocked();
+    void forgetLoaderAfterFork();
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     std::unordered_set<std::string> resident_;  // resolved paths, or paths as given when unresolved

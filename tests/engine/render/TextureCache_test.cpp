@@ -1,6 +1,10 @@
 #include "engine/render/TextureCache.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <thread>
 
 #include "RenderTestSupport.h"
@@ -207,6 +211,39 @@ TEST_F(TextureCacheTest, PictureNeededNowIsTakenFromTheLoaderNotDecodedTwice) {
     for (int i = 0; i <= kImages; ++i) EXPECT_EQ(calls[size_t(i)], 1) << i;
     EXPECT_EQ(answered[size_t(kImages)], nullptr);
     EXPECT_EQ(cache.getTextureCount(), size_t(kImages));
+}
+
+// A forked child of a running game (the store's kill tests fork one) has no loader thread,
+// since a fork copies only the forking thread: its requests, the ones queued before the
+// fork among them, are still decoded and answered.
+TEST_F(TextureCacheTest, AForkedChildStillLoads) {
+    TextureCache& cache = TextureCache::getInstance();
+    for (int i = 0; i < 6; ++i)
+        writePng("fork" + std::to_string(i) + ".png", 128, 128, Color4B(1, 2, 3, 255));
+    cache.addImageAsync("fork0.png", nullptr);
+    ASSERT_TRUE(cache.waitForDecodes(5.0));  // the loader thread is running
+    for (int i = 1; i < 5; ++i) cache.addImageAsync("fork" + std::to_string(i) + ".png", nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int answered = 0;
+        cache.addImageAsync("fork5.png", [&](Texture2D* t) { answered += t ? 1 : 0; });
+        const bool decoded = cache.waitForDecodes(5.0);
+        runFramesUntil([&] { return answered == 1 && cache.getPendingAsyncCount() == 0; }, 400);
+        bool all = true;
+        for (int i = 0; i < 6; ++i) all = all && cache.getTextureForKey("fork" + std::to_string(i) + ".png");
+        ::_exit(decoded && answered == 1 && all ? 0 : 1);
+    }
+    int status = -1;
+    for (int i = 0; i < 200 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!WIFEXITED(status)) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        FAIL() << "the child hung waiting for a loader it does not have";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    runFramesUntil([&] { return cache.getPendingAsyncCount() == 0; });
 }
 
 // What the screens left behind goes; what is shown, what is small and what is kept
