@@ -90,6 +90,7 @@ struct Solver::Search {
     // A count per cell as bit planes, kept in registers while placements are taken away.
     struct Counts {
         uint64_t p0, p1, p2, p3, p4, p5;
+        Counts() : p0(0), p1(0), p2(0), p3(0), p4(0), p5(0) {}
         explicit Counts(const uint64_t* planes)
             : p0(planes[0]), p1(planes[1]), p2(planes[2]), p3(planes[3]), p4(planes[4]), p5(planes[5]) {}
         void subtract(uint64_t m) {  // one less on every cell of m (each at least 1)
@@ -104,6 +105,16 @@ struct Solver::Search {
         void add(uint64_t m) {  // one more on every cell of m
             uint64_t c = m, t;
             t = c & p0, p0 ^= c, c = t;
+            t = c & p1, p1 ^= c, c = t;
+            t = c & p2, p2 ^= c, c = t;
+            t = c & p3, p3 ^= c, c = t;
+            t = c & p4, p4 ^= c, c = t;
+            p5 ^= c;
+        }
+        void addPair(uint64_t a, uint64_t b) {  // one more for each of a and b
+            const uint64_t u = a ^ b;
+            uint64_t c = (a & b) | (p0 & u), t;  // the carry into twos, from a full add
+            p0 ^= u;
             t = c & p1, p1 ^= c, c = t;
             t = c & p2, p2 ^= c, c = t;
             t = c & p3, p3 ^= c, c = t;
@@ -305,18 +316,23 @@ struct Solver::Search {
                 finish(filled | m, others, piece, childLive);
             } else {
                 // The counts lose what went, only once the child is known to live.
-                Counts counts = withoutPiece;
+                // What went is counted apart, two placements at a time, then taken away
+                // from the counts in one go.
+                Counts went;
                 for (int q = 0; q < others; ++q) {
                     const Set gone = live[q] & ~childLive[q];
                     const uint64_t* qm = masks + firstMask[piece[q]];
-                    // Mostly none, one or two go: those without a branch (a subtraction of
-                    // nothing changes nothing; the index stays in the padded table).
+                    // Mostly none, one or two go: those without a branch (nothing added
+                    // changes nothing; the index stays in the padded table).
                     const Set second = gone & (gone - 1);
-                    counts.subtract(qm[std::countr_zero(gone | kTopBit)] & (uint64_t{0} - (gone != 0)));
-                    counts.subtract(qm[std::countr_zero(second | kTopBit)] & (uint64_t{0} - (second != 0)));
-                    for (Set g = second & (second - 1); g; g &= g - 1)
-                        counts.subtract(qm[std::countr_zero(g)]);
+                    went.addPair(qm[std::countr_zero(gone | kTopBit)] & (uint64_t{0} - (gone != 0)),
+                                 qm[std::countr_zero(second | kTopBit)] & (uint64_t{0} - (second != 0)));
+                    for (Set g = second & (second - 1); g; g &= g - 1) went.add(qm[std::countr_zero(g)]);
                 }
+                uint64_t wentPlanes[kCountPlanes];
+                went.store(wentPlanes);
+                Counts counts = withoutPiece;
+                counts.subtract(wentPlanes);
                 uint64_t childPlanes[kCountPlanes];
                 counts.store(childPlanes);
                 run(filled | m, others, piece, childLive, childPlanes);
