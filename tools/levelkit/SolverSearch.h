@@ -34,16 +34,22 @@ int bitCount(uint64_t x) {
     return static_cast<int>((x * 0x0101010101010101u) >> 56);
 }
 
-// How many placements a non-empty set holds, counted up to kTightCell + 1, without branches
-// (the portable popcount is a library call).
+// How many placements a non-empty set holds, counted up to kTightCell + 1: one instruction
+// where the build has the bit count, else without branches (the portable popcount is a
+// library call).
 template <typename Set>
 int placesUpTo6(Set set) {
+#ifdef __POPCNT__
+    const int c = std::popcount(set);
+    return c < kTightCell + 1 ? c : kTightCell + 1;
+#else
     int n = 1;
     for (int k = 0; k < kTightCell; ++k) {
         set &= set - 1;
         n += set != 0;
     }
     return n;
+#endif
 }
 }  // namespace
 
