@@ -21,7 +21,7 @@ constexpr int kCountPlanes = 6;
 
 // The search branches on a cell with at most this many placements left when there is one
 // (the fewest), else on the first open cell in column order.
-constexpr int kTightCell = 5;
+constexpr int kTightCell = 6;
 // The last pieces are placed without counts, through the first open cell: counting costs
 // more there than it saves.
 constexpr int kFinish = 5;
@@ -38,7 +38,7 @@ int bitCount(uint64_t x) {
 // where the build has the bit count, else without branches (the portable popcount is a
 // library call).
 template <typename Set>
-int placesUpTo6(Set set) {
+int placesCapped(Set set) {
 #ifdef __POPCNT__
     const int c = std::popcount(set);
     return c < kTightCell + 1 ? c : kTightCell + 1;
@@ -156,7 +156,7 @@ struct Solver::Search {
 
         int tightPiece = 0, tightCount = kTightCell + 1;
         for (int i = 0; i < n; ++i) {
-            const int c = placesUpTo6(live[i]);
+            const int c = placesCapped(live[i]);
             if (c < tightCount) {
                 tightCount = c;
                 tightPiece = i;
@@ -256,7 +256,7 @@ struct Solver::Search {
             return;
         }
         // Two pieces: go through the one with fewer places.
-        const int a = placesUpTo6(live[0]) <= placesUpTo6(live[1]) ? 0 : 1, b = 1 - a;
+        const int a = placesCapped(live[0]) <= placesCapped(live[1]) ? 0 : 1, b = 1 - a;
         const uint64_t* am = masks + firstMask[piece[a]];
         const uint64_t* bm = masks + firstMask[piece[b]];
         const uint64_t open = full & ~filled;
