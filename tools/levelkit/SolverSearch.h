@@ -21,7 +21,7 @@ constexpr int kCountPlanes = 6;
 
 // The search branches on a cell with at most this many placements left when there is one
 // (the fewest), else on the first open cell in column order.
-constexpr int kTightCell = 5;
+constexpr int kTightCell = 6;
 // The last pieces are placed without counts, through the first open cell: counting costs
 // more there than it saves.
 constexpr int kFinish = 5;
@@ -34,16 +34,22 @@ int bitCount(uint64_t x) {
     return static_cast<int>((x * 0x0101010101010101u) >> 56);
 }
 
-// How many placements a non-empty set holds, counted up to kTightCell + 1, without branches
-// (the portable popcount is a library call).
+// How many placements a non-empty set holds, counted up to kTightCell + 1: one instruction
+// where the build has the bit count, else without branches (the portable popcount is a
+// library call).
 template <typename Set>
-int placesUpTo6(Set set) {
+int placesCapped(Set set) {
+#ifdef __POPCNT__
+    const int c = std::popcount(set);
+    return c < kTightCell + 1 ? c : kTightCell + 1;
+#else
     int n = 1;
     for (int k = 0; k < kTightCell; ++k) {
         set &= set - 1;
         n += set != 0;
     }
     return n;
+#endif
 }
 }  // namespace
 
@@ -90,6 +96,7 @@ struct Solver::Search {
     // A count per cell as bit planes, kept in registers while placements are taken away.
     struct Counts {
         uint64_t p0, p1, p2, p3, p4, p5;
+        Counts() : p0(0), p1(0), p2(0), p3(0), p4(0), p5(0) {}
         explicit Counts(const uint64_t* planes)
             : p0(planes[0]), p1(planes[1]), p2(planes[2]), p3(planes[3]), p4(planes[4]), p5(planes[5]) {}
         void subtract(uint64_t m) {  // one less on every cell of m (each at least 1)
@@ -104,6 +111,16 @@ struct Solver::Search {
         void add(uint64_t m) {  // one more on every cell of m
             uint64_t c = m, t;
             t = c & p0, p0 ^= c, c = t;
+            t = c & p1, p1 ^= c, c = t;
+            t = c & p2, p2 ^= c, c = t;
+            t = c & p3, p3 ^= c, c = t;
+            t = c & p4, p4 ^= c, c = t;
+            p5 ^= c;
+        }
+        void addPair(uint64_t a, uint64_t b) {  // one more for each of a and b
+            const uint64_t u = a ^ b;
+            uint64_t c = (a & b) | (p0 & u), t;  // the carry into twos, from a full add
+            p0 ^= u;
             t = c & p1, p1 ^= c, c = t;
             t = c & p2, p2 ^= c, c = t;
             t = c & p3, p3 ^= c, c = t;
@@ -139,7 +156,7 @@ struct Solver::Search {
 
         int tightPiece = 0, tightCount = kTightCell + 1;
         for (int i = 0; i < n; ++i) {
-            const int c = placesUpTo6(live[i]);
+            const int c = placesCapped(live[i]);
             if (c < tightCount) {
                 tightCount = c;
                 tightPiece = i;
@@ -239,7 +256,7 @@ struct Solver::Search {
             return;
         }
         // Two pieces: go through the one with fewer places.
-        const int a = placesUpTo6(live[0]) <= placesUpTo6(live[1]) ? 0 : 1, b = 1 - a;
+        const int a = placesCapped(live[0]) <= placesCapped(live[1]) ? 0 : 1, b = 1 - a;
         const uint64_t* am = masks + firstMask[piece[a]];
         const uint64_t* bm = masks + firstMask[piece[b]];
         const uint64_t open = full & ~filled;
@@ -305,18 +322,23 @@ struct Solver::Search {
                 finish(filled | m, others, piece, childLive);
             } else {
                 // The counts lose what went, only once the child is known to live.
-                Counts counts = withoutPiece;
+                // What went is counted apart, two placements at a time, then taken away
+                // from the counts in one go.
+                Counts went;
                 for (int q = 0; q < others; ++q) {
                     const Set gone = live[q] & ~childLive[q];
                     const uint64_t* qm = masks + firstMask[piece[q]];
-                    // Mostly none, one or two go: those without a branch (a subtraction of
-                    // nothing changes nothing; the index stays in the padded table).
+                    // Mostly none, one or two go: those without a branch (nothing added
+                    // changes nothing; the index stays in the padded table).
                     const Set second = gone & (gone - 1);
-                    counts.subtract(qm[std::countr_zero(gone | kTopBit)] & (uint64_t{0} - (gone != 0)));
-                    counts.subtract(qm[std::countr_zero(second | kTopBit)] & (uint64_t{0} - (second != 0)));
-                    for (Set g = second & (second - 1); g; g &= g - 1)
-                        counts.subtract(qm[std::countr_zero(g)]);
+                    went.addPair(qm[std::countr_zero(gone | kTopBit)] & (uint64_t{0} - (gone != 0)),
+                                 qm[std::countr_zero(second | kTopBit)] & (uint64_t{0} - (second != 0)));
+                    for (Set g = second & (second - 1); g; g &= g - 1) went.add(qm[std::countr_zero(g)]);
                 }
+                uint64_t wentPlanes[kCountPlanes];
+                went.store(wentPlanes);
+                Counts counts = withoutPiece;
+                counts.subtract(wentPlanes);
                 uint64_t childPlanes[kCountPlanes];
                 counts.store(childPlanes);
                 run(filled | m, others, piece, childLive, childPlanes);
