@@ -32,7 +32,7 @@ TextureCache::TextureCache() {
     pumpState_->owner = this;
     // A child process (the store's crash and kill tests fork a running game) has no loader
     // thread: the fork copies only the forking thread. The cache is locked across the fork,
-    // and in the child its loader is forgotten and started again when work waits for it.
+    // and in the child its loader is forgotten: the child decodes on the thread that asks.
     static const bool registered = [] {
         pthread_atfork(
             [] {
@@ -54,6 +54,7 @@ TextureCache::TextureCache() {
 // here; a decode it had under way is asked for again.
 void TextureCache::forgetLoaderAfterFork() {
     loader_ = nullptr;  // its SDL_Thread is the parent's; nothing here to wait for
+    forkedChild_ = true;
     if (decoding_) {
         Job job;
         job.key = decodingKey_;
@@ -170,6 +171,7 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
 // it cannot start.
 bool TextureCache::startLoaderLocked() {
     if (loader_) return true;
+    if (forkedChild_) return false;  // no new threads in a forked child: it decodes itself
     loader_ = SDL_CreateThread(
         [](void* self) {
             static_cast<TextureCache*>(self)->loaderLoop();
@@ -235,7 +237,15 @@ bool TextureCache::prefetch(const std::string& path, size_t maxBytes) {
 
 bool TextureCache::waitForDecodes(double timeoutSeconds) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (!requests_.empty() && !startLoaderLocked()) return false;  // a forked child's queue
+    // Requests queued for a loader that is gone (a forked child's) are decoded here.
+    while (!loader_ && !requests_.empty()) {
+        Job job = std::move(requests_.front());
+        requests_.pop_front();
+        lock.unlock();
+        job.image = decodeImageFile(job.key);
+        lock.lock();
+        done_.push_back(std::move(job));
+    }
     return idle_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
                           [this] { return requests_.empty() && !decoding_; });
 }

@@ -124,8 +124,9 @@ private:
     std::condition_variable cv_;
     std::condition_variable idle_;  // signalled when a decode finishes
     bool decoding_ = false;
-    bool background_ = false;  // setLoaderInBackground
-    std::string decodingKey_;  // the request being decoded
+    bool background_ = false;   // setLoaderInBackground
+    bool forkedChild_ = false;  // this process is a fork of the one whose loader it was
+    std::string decodingKey_;   // the request being decoded
     std::deque<Job> requests_;
     std::deque<Job> done_;
     bool stopping_ = false;

@@ -215,7 +215,7 @@ TEST_F(TextureCacheTest, PictureNeededNowIsTakenFromTheLoaderNotDecodedTwice) {
 
 // A forked child of a running game (the store's kill tests fork one) has no loader thread,
 // since a fork copies only the forking thread: its requests, the ones queued before the
-// fork among them, are still decoded and answered.
+// fork among them, are still decoded (on the thread that asks) and answered.
 TEST_F(TextureCacheTest, AForkedChildStillLoads) {
     TextureCache& cache = TextureCache::getInstance();
     for (int i = 0; i < 6; ++i)
