@@ -58,7 +58,9 @@ Widget::ccWidgetTouchCallback guardedButtonHandler(std::function<bool()> closing
 void showCoinCount(qv::ui::TextBMFont* label, long long coins) {
     constexpr float kWidest = 132;
     if (!label) return;
-    label->setString(qv::format("%lld", coins));
+    const std::string text = qv::format("%lld", coins);
+    if (text == label->getString()) return;  // the screens show the count every frame
+    label->setString(text);
     const float width = label->getContentSize().width;
     label->setScale(width > kWidest ? kWidest / width : 1.0f);
 }
