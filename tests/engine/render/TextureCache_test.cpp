@@ -223,6 +223,11 @@ TEST_F(TextureCacheTest, AForkedChildStillLoads) {
     cache.addImageAsync("fork0.png", nullptr);
     ASSERT_TRUE(cache.waitForDecodes(5.0));  // the loader thread is running
     for (int i = 1; i < 5; ++i) cache.addImageAsync("fork" + std::to_string(i) + ".png", nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator is not safe to fork while another thread allocates: under
+    // it the loader finishes first, and the child starts from an idle loader.
+    ASSERT_TRUE(cache.waitForDecodes(5.0));
+#endif
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
